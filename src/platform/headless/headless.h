@@ -1,0 +1,49 @@
+// The headless backend: the whole kit with no window and no audio device, for
+// the runner and the tests. Its clock is virtual: it jumps ahead whenever the
+// program waits or sleeps and moves on a little at every read, so every wait
+// ends and a run is as fast as the machine and the same every time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+
+namespace kit::headless {
+
+struct Options {
+  // What GetLocalDateTime reports, fixed for the whole run.
+  LocalDateTime date{2000, 1, 1, 12, 0, 0};
+  // Called at every PumpWindowMessages; returning false closes the window.
+  std::function<bool()> onPump;
+};
+
+// Makes the headless backend the kit's backend (call before StartKit).
+void UseHeadlessBackend(const Options& options);
+
+// Input as a test or a script sets it.
+void SetKeyDown(int kitKey, bool down);
+void ReleaseAllKeys();
+// PAD_* bits of joypad 0-3 (0 is joypad 1); a pad with bits is connected.
+void SetJoypadBits(int index, uint32_t bits);
+
+// The virtual clock, in microseconds.
+int64_t Now();
+
+// The last presented frame (640 x 480, 0xAARRGGBB), and how many frames
+// have been presented.
+const std::vector<uint32_t>& PresentedFrame();
+int PresentedFrameCount();
+// The back buffer as it is now.
+const std::vector<uint32_t>& BackBufferPixels();
+// Writes a 640 x 480 frame as PNG; false when it cannot.
+bool SaveFramePng(const std::vector<uint32_t>& pixels, const std::string& path);
+
+// Sound mixed so far, interleaved stereo floats at MixRate(), with the
+// virtual clock; cleared by TakeMixedAudio.
+int MixRate();
+std::vector<float> TakeMixedAudio();
+
+}  // namespace kit::headless

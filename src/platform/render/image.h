@@ -1,0 +1,37 @@
+// Images held by the kit: 32-bit pixels 0xAARRGGBB, not premultiplied, rows
+// top to bottom without padding.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+// No picture the game draws comes near this; anything larger is refused
+// before a byte of it is allocated.
+constexpr int kMaxImageSide = 8192;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
+  const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+};
+
+// A blank (transparent black) image, or null when a side is not within
+// 1..kMaxImageSide.
+std::unique_ptr<Image> MakeImage(int width, int height);
+
+// The image store behind the image handles.
+int AddImage(std::unique_ptr<Image> image);
+Image* FindImage(int handle);
+bool RemoveImage(int handle);
+void RemoveAllImages();
+
+// The 640 x 480 back buffer the game draws into and the kit presents.
+Image& BackBuffer();
+
+}  // namespace kit
