@@ -1,0 +1,49 @@
+#include "platform/handle_table.h"
+#include "platform/render/image.h"
+
+#include "platform/kit.h"
+
+namespace kit {
+
+namespace {
+
+HandleTable<Image>& Images() {
+  static HandleTable<Image> images;
+  return images;
+}
+
+}  // namespace
+
+std::unique_ptr<Image> MakeImage(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+    return nullptr;
+  auto image = std::make_unique<Image>();
+  image->width = width;
+  image->height = height;
+  image->pixels.assign(static_cast<size_t>(width) * height, 0u);
+  return image;
+}
+
+int AddImage(std::unique_ptr<Image> image) {
+  if (!image) return -1;
+  return Images().Add(std::move(image));
+}
+
+Image* FindImage(int handle) { return Images().Find(handle); }
+
+bool RemoveImage(int handle) { return Images().Remove(handle) != nullptr; }
+
+void RemoveAllImages() { Images().Clear(); }
+
+Image& BackBuffer() {
+  static Image backBuffer = [] {
+    Image image;
+    image.width = KIT_SCREEN_WIDTH;
+    image.height = KIT_SCREEN_HEIGHT;
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0xFF000000u);
+    return image;
+  }();
+  return backBuffer;
+}
+
+}  // namespace kit
