@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/kit.h"
 #include "platform/log.h"
@@ -75,6 +77,60 @@ const char* WriteAndReplace(const std::string& temp, const std::string& target, 
   return nullptr;
 }
 
+// Text mode as the game's scripts were written for it: a CR LF pair reads as
+// one LF and a byte 0x1A ends the text.
+std::string ToTextMode(const std::vector<uint8_t>& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size() && bytes[i] != 0x1A; ++i)
+    if (bytes[i] != '\r' || i + 1 >= bytes.size() || bytes[i + 1] != '\n')
+      text += static_cast<char>(bytes[i]);
+  return text;
+}
+
+// A read-only stream over text that the stream owns.
+struct TextStream {
+  std::string text;
+  size_t position = 0;
+
+  static ssize_t Read(void* cookie, char* buffer, size_t size) {
+    auto* stream = static_cast<TextStream*>(cookie);
+    const size_t n = std::min(size, stream->text.size() - stream->position);
+    std::memcpy(buffer, stream->text.data() + stream->position, n);
+    stream->position += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  static int Seek(void* cookie, off64_t* offset, int whence) {
+    auto* stream = static_cast<TextStream*>(cookie);
+    const off64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<off64_t>(stream->position)
+                                              : static_cast<off64_t>(stream->text.size());
+    const off64_t target = base + *offset;
+    if (target < 0 || target > static_cast<off64_t>(stream->text.size())) return -1;
+    stream->position = static_cast<size_t>(target);
+    *offset = target;
+    return 0;
+  }
+
+  static int Close(void* cookie) {
+    delete static_cast<TextStream*>(cookie);
+    return 0;
+  }
+};
+
+FILE* OpenTextStream(std::string text) {
+  auto* stream = new TextStream{std::move(text)};
+  FILE* file =
+      fopencookie(stream, "r", {TextStream::Read, nullptr, TextStream::Seek, TextStream::Close});
+  if (file == nullptr) delete stream;
+  return file;
+}
+
+bool IsTextRead(const char* mode) {
+  return mode[0] == 'r' && std::strchr(mode, 'b') == nullptr && std::strchr(mode, '+') == nullptr;
+}
+
 }  // namespace
 
 void kit::FailSafeWriteStep(int nth) {
@@ -83,6 +139,11 @@ void kit::FailSafeWriteStep(int nth) {
 
 FILE* OpenGameFile(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
+  if (IsTextRead(mode)) {
+    std::vector<uint8_t> bytes;
+    if (!kit::ReadGameFileBytes(path, "file", &bytes)) return nullptr;
+    return OpenTextStream(ToTextMode(bytes));
+  }
   const bool reading = mode[0] == 'r';
   const std::string resolved = kit::ResolveGamePath(path);
   if (resolved.empty()) {

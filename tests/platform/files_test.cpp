@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "support/headless_kit.h"
 
 namespace {
@@ -81,6 +82,39 @@ TEST_F(GameFiles, OpenGameFileFindsDifferentlyCasedFilesAndLogsMissingOnesOnce) 
   const std::string log = ReadLog();
   EXPECT_EQ(CountLines(log, Dir() + "/Resource/Srd/09.srd"), 1) << log;
   EXPECT_EQ(CountLines(log, "\"Resource\\Srd\""), 1) << log;
+}
+
+TEST_F(GameFiles, TextModeReadsLineEndsAndTheEndMarkAsTheGameExpects) {
+  const std::string raw = std::string("a\r\nb\rc\r\r\n\0d\r\n\x1a", 14) + "after the mark";
+  WriteFile("Resource/Srd/01.srd", raw);
+  struct Case {
+    const char* mode;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"r", std::string("a\nb\rc\r\n\0d\n", 10)},
+      {"rt", std::string("a\nb\rc\r\n\0d\n", 10)},
+      {"rb", raw},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    FILE* file = OpenGameFile("Resource\\Srd\\01.srd", c.mode);
+    ASSERT_NE(file, nullptr);
+    std::string text(64, '?');
+    text.resize(fread(text.data(), 1, text.size(), file));
+    EXPECT_TRUE(feof(file));
+    ASSERT_EQ(fseek(file, 0, SEEK_END), 0);  // a reader may size the text this way
+    EXPECT_EQ(ftell(file), static_cast<long>(c.expected.size()));
+    fclose(file);
+    EXPECT_EQ(text, c.expected);
+  }
+
+  WriteFile("Resource/Srd/02.srd", "");
+  FILE* empty = OpenGameFile("Resource\\Srd\\02.srd", "r");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(fgetc(empty), EOF);
+  fclose(empty);
+  EXPECT_EQ(OpenGameFile("Resource\\Srd\\03.srd", "r"), nullptr);
 }
 
 TEST_F(GameFiles, ReadGameFileBytesReadsWholeFilesAndRefusesOthers) {
@@ -169,9 +203,18 @@ TEST_F(GameFiles, SafeWriteRefusesPathsItCannotWrite) {
   EXPECT_NE(ReadLog().find("escape.sav"), std::string::npos);
 }
 
-TEST_F(GameFiles, LogGoesToTheStartDirectory) {
+TEST_F(GameFiles, LogGoesToTheStartDirectoryOrOnlyToStderr) {
   KitLog("number %d", 42);
-  EXPECT_EQ(ReadLog(), "number 42\n");
+  kit::LogLine("%s", "second");
+  EXPECT_EQ(ReadLog(), "number 42\nsecond\n");
+
+  kit::SetStartDirectory(Dir() + "/no/such/folder");
+  testing::internal::CaptureStderr();
+  KitLog("still on stderr");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "still on stderr\n");
+  kit::SetStartDirectory(Dir());
+  KitLog("back");
+  EXPECT_EQ(ReadLog(), "number 42\nsecond\nback\n");
 }
 
 }  // namespace
