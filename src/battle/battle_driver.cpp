@@ -228,6 +228,7 @@ void EndPrologue() {
   g_RoundEndTimer = 0;
   g_FreezeTimer = 0;
   LoadDialogueScript(g_StoryStage);
+  g_CutInTimer = 0;
   g_StoryFade = 0;
   StopMusicFile();
   PlayArenaBgm(g_ArenaId, 0);
@@ -761,6 +762,13 @@ void RunCutInCountdown() {
   if (--g_CutInTimer == 0) ApplyCutInBlow();
 }
 
+// A cut-in lives only inside its own freeze. A freeze cut short (a deciding
+// knock-out, a spell start) ends with this frame when it stands at 1, and a
+// cut-in left over must not come back in a later freeze.
+void EndCutInWithItsFreeze() {
+  if (g_FreezeTimer <= 1) g_CutInTimer = 0;
+}
+
 void SendPowerUpToRest(BattleObject& player, int32_t s) {
   player.state = STATE_CHARGE;
   player.timer = 0;
@@ -883,14 +891,12 @@ void EnterBattle() {
 }
 
 void UpdateBattleFrame() {
-  // A cut-in lives only inside its own freeze: once that freeze is over, a
-  // cut-in it cut short must not come back in a later one.
-  if (g_FreezeTimer <= 0) g_CutInTimer = 0;
   const bool goOn = g_StoryPhase > 0 ? RunStorySequence() : RunRoundClock();
   if (!goOn) return;
   if (g_FreezeTimer == 0 && g_ContinueScreen == 0) UpdateBattleObjects();
   if (IsDrawnFrame()) DrawBattleFrame();
   RunCutInCountdown();
+  EndCutInWithItsFreeze();
   RunRoundEndCountdown();
   RunAttractDemoClock();
 }
