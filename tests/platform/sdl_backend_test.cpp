@@ -170,11 +170,35 @@ TEST_F(SdlBackendTest, PresentsThePictureLetterboxed) {
 
   SDL_SetWindowSize(Window(), 800, 480);
   ASSERT_TRUE(backend_->PumpEvents());
+  backend_->SetVsync(true);  // switched in place or on a new renderer
   backend_->Present(frame.data());
   EXPECT_EQ(WindowPixel(Window(), 40, 240), 0x000000u);  // bar
   EXPECT_EQ(WindowPixel(Window(), 80, 0), 0x00FF00u);    // the picture's corner
   EXPECT_EQ(WindowPixel(Window(), 400, 240), 0xFF0000u);
   EXPECT_EQ(WindowPixel(Window(), 760, 240), 0x000000u);  // bar
+}
+
+TEST_F(SdlBackendTest, FullScreenUsesTheDesktopMode) {
+  backend_->Shutdown();
+  WindowSettings settings;
+  settings.windowed = false;
+  ASSERT_TRUE(backend_->Start(settings));
+  EXPECT_EQ(SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+            static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+}
+
+TEST_F(SdlBackendTest, NoVideoMeansNoStartAndNoSoundMeansSilence) {
+  backend_->Shutdown();
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(Start());
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ASSERT_TRUE(Start());
+  int rate = 0;
+  EXPECT_FALSE(backend_->OpenAudio([](void*, float*, int) {}, nullptr, &rate));
+  backend_->LockAudio();  // harmless without a device
+  backend_->UnlockAudio();
+  EXPECT_TRUE(backend_->PumpEvents());
 }
 
 struct AudioProbe {
