@@ -231,6 +231,34 @@ TEST_F(SdlBackendTest, AudioDevicePullsFromTheCallback) {
   backend_->CloseAudio();
 }
 
+TEST_F(SdlBackendTest, SoundStandsStillWhileTheGameHolds) {
+  AudioProbe probe;
+  int rate = 0;
+  ASSERT_TRUE(backend_->OpenAudio(&CountAudio, &probe, &rate));
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  const uint32_t windowId = SDL_GetWindowID(Window());
+  int callsEarly = 0;
+  int callsLate = 0;
+  std::thread watcher([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    callsEarly = probe.calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    callsLate = probe.calls;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_RESTORED;
+    event.window.windowID = windowId;
+    SDL_PushEvent(&event);
+  });
+  EXPECT_TRUE(backend_->PumpEvents());
+  watcher.join();
+  EXPECT_EQ(callsLate, callsEarly);
+  const int afterHold = probe.calls;
+  const auto deadline = Clock::now() + std::chrono::seconds(2);
+  while (probe.calls == afterHold && Clock::now() < deadline) SDL_Delay(5);
+  EXPECT_GT(probe.calls, afterHold);  // and plays again
+}
+
 // A virtual controller with every standard button and axis, so SDL maps it
 // as a game controller.
 int AttachPad(const char* name) {

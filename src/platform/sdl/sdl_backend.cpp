@@ -46,6 +46,7 @@ class SdlBackend final : public Backend {
   void UnlockAudio() override { audio_.Unlock(); }
 
  private:
+  void Hold();
   void StartJoypads();
   void TakeWindowState();
   void HandleEvent(const SDL_Event& event);
@@ -96,10 +97,19 @@ bool SdlBackend::PumpEvents() {
   keys_.BeginPump();
   SDL_Event event;
   while (!activity_.IsClosed() && SDL_PollEvent(&event)) HandleEvent(event);
+  if (activity_.MustHold()) Hold();
+  return !activity_.IsClosed();
+}
+
+// The whole game stands still, its sound included, until the window is back
+// or closed.
+void SdlBackend::Hold() {
+  audio_.Pause(true);
+  SDL_Event event;
   while (activity_.MustHold()) {
     if (SDL_WaitEventTimeout(&event, kHoldWaitMs)) HandleEvent(event);
   }
-  return !activity_.IsClosed();
+  audio_.Pause(false);
 }
 
 // Joypads are a bonus: the game still runs with the keyboard without them.

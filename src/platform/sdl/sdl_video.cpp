@@ -91,8 +91,9 @@ void SdlVideo::Present(const uint32_t* pixels) {
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   const Letterbox box = FitPicture(outputWidth, outputHeight, KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT);
-  if (smoothScaling_ == box.wholeMultiple) {
-    smoothScaling_ = !box.wholeMultiple;
+  const bool smooth = !box.wholeMultiple;
+  if (smooth != smoothScaling_) {
+    smoothScaling_ = smooth;
     SDL_SetTextureScaleMode(texture_, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
