@@ -40,7 +40,8 @@ start_game() {
 # Prints the id of the game's window once it is mapped; fails after 15 s.
 find_window() {
   local id
-  id="$(timeout 15 xdotool search --sync --onlyvisible --name '^Korvanth$' | head -n 1)" || true
+  id="$(timeout 15 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Korvanth$' |
+    head -n 1)" || true
   if [ -z "$id" ]; then
     echo "FAIL: no Korvanth window within 15 s" >&2
     cat "$work/game.log" >&2
