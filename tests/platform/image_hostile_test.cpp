@@ -62,17 +62,16 @@ Refusal Try(const Bytes& bytes) {
 }
 
 TEST(DecodeDamaged, EveryCutThatLosesPixelDataIsRefused) {
-  // What may go missing without losing a pixel: PNG's closing chunk, JPEG's
-  // end marker.
+  // PNG's closing chunk holds no pixel and may go missing.
   struct {
     const char* name;
     Bytes file;
     size_t harmlessTail;
   } cases[] = {
       {"png", SmallPng(), 12},
-      {"baseline jpeg", SmallJpeg(), 2},
-      {"progressive jpeg", SmallJpeg(testpics::JpegMode::kProgressive), 2},
-      {"arithmetic-coded jpeg", SmallJpeg(testpics::JpegMode::kArithmetic), 2},
+      {"baseline jpeg", SmallJpeg(), 0},
+      {"progressive jpeg", SmallJpeg(testpics::JpegMode::kProgressive), 0},
+      {"arithmetic-coded jpeg", SmallJpeg(testpics::JpegMode::kArithmetic), 0},
       {"bmp", SmallBmp(), 0},
       {"tga", SmallTga(false), 0},
       {"run-length tga", SmallTga(true), 0},
