@@ -78,10 +78,17 @@ std::vector<uint8_t> MakeWav(const Tone& tone, int bits) {
   return WavFile(tone.rate, tone.channels, bits, data);
 }
 
+int16_t RampValue(int n, int period) {
+  return static_cast<int16_t>((n % period + 1) * 16384 / period);
+}
+
+float RampSample(int n, int period) {
+  return RampValue(n, period) / 32768.0f;
+}
+
 std::vector<uint8_t> MakeRampWav(int rate, int frames, int period) {
   std::vector<uint8_t> data;
-  for (int n = 0; n < frames; ++n)
-    PutLe(&data, static_cast<uint16_t>(static_cast<int16_t>((n % period) * 16384 / period)), 2);
+  for (int n = 0; n < frames; ++n) PutLe(&data, static_cast<uint16_t>(RampValue(n, period)), 2);
   return WavFile(rate, 1, 16, data);
 }
 

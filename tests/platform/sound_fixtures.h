@@ -22,9 +22,11 @@ std::vector<uint8_t> MakeMp3(const Tone& tone);
 // One track: a middle C on a piano for `seconds`, then the end of track.
 std::vector<uint8_t> MakeMidi(double seconds);
 
-// A WAV whose sample n holds (n % period) / period x 0.5: every frame can be
-// told apart from its neighbours, so seams and gaps show.
+// A mono 16-bit WAV whose sample n is RampSample(n, period): never zero,
+// and every frame of a period differs from its neighbours, so seams and
+// gaps show.
 std::vector<uint8_t> MakeRampWav(int rate, int frames, int period);
+float RampSample(int n, int period);
 
 struct Measure {
   double rmsLeft = 0;
