@@ -84,7 +84,7 @@ std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
           ? OpenMidi(std::move(bytes), loop, &why)
           : OpenPcmSource(std::move(bytes), &why);
   if (!source) {
-    LogLine("music %s cannot play (%s); it stays silent", path, why.c_str());
+    LogLine("cannot play music \"%s\": %s; it stays silent", path, why.c_str());
     return nullptr;
   }
   auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
@@ -97,9 +97,16 @@ void StartSound() {
   SoundEngine& engine = Engine();
   Backend* backend = ActiveBackend();
   engine.mixer.SetGameThread(std::this_thread::get_id());
+  if (!backend) {
+    LogLine("no backend: the game runs without sound");
+    return;
+  }
+  // A backend without a device says why in its own log line.
   int rate = 0;
-  if (!backend || !backend->OpenAudio(MixCallback, nullptr, &rate) || rate <= 0) {
-    LogLine("no audio device: the game runs without sound");
+  if (!backend->OpenAudio(MixCallback, nullptr, &rate)) return;
+  if (rate <= 0) {
+    backend->CloseAudio();
+    LogLine("the audio device gave no rate: the game runs without sound");
     return;
   }
   engine.rate = rate;

@@ -18,11 +18,12 @@ int LoadSoundFile(const char* path) {
   kit::DecodedSound decoded;
   std::string why;
   if (!kit::DecodeSound(std::move(bytes), kit::SoundRate(), &decoded, &why)) {
-    kit::LogLine("sound %s cannot play (%s)", path, why.c_str());
+    kit::LogLine("cannot play sound \"%s\": %s", path, why.c_str());
     return -1;
   }
   if (decoded.cut)
-    kit::LogLine("sound %s is longer than %d s; the rest is left out", path, kit::kMaxSoundSeconds);
+    kit::LogLine("sound \"%s\" is longer than %d s; the rest is left out", path,
+                 kit::kMaxSoundSeconds);
   auto sound = std::make_unique<LoadedSound>();
   sound->samples = std::move(decoded.samples);
   sound->frames = decoded.frames;
