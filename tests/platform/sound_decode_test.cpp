@@ -43,7 +43,9 @@ bool Decodes(std::vector<uint8_t> bytes, kit::DecodedSound* out = nullptr) {
   kit::DecodedSound ignored;
   std::string why;
   bool ok = kit::DecodeSound(std::move(bytes), kDeviceRate, out ? out : &ignored, &why);
-  if (!ok) EXPECT_FALSE(why.empty());
+  if (!ok) {
+    EXPECT_FALSE(why.empty());
+  }
   return ok;
 }
 
@@ -62,7 +64,9 @@ TEST(SoundDecode, EveryFormatGivesTheToneAtTheDeviceRateWithItsExactLength) {
     double seconds = static_cast<double>(count) / kDeviceRate;
     EXPECT_NEAR(m.rmsLeft, c.tone.amplitude / std::sqrt(2.0), 0.03);
     EXPECT_NEAR(m.crossingsLeft, 2 * c.tone.frequency * seconds, 3);
-    if (c.tone.channels == 1) EXPECT_DOUBLE_EQ(m.rmsLeft, m.rmsRight);
+    if (c.tone.channels == 1) {
+      EXPECT_DOUBLE_EQ(m.rmsLeft, m.rmsRight);
+    }
     if (c.tone.channels == 2) {
       std::vector<float> right;
       for (size_t i = 0; i < sound.frames; ++i)
