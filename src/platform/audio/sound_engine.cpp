@@ -1,7 +1,8 @@
 #include "platform/audio/sound_engine.h"
 
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/audio/midi_source.h"
@@ -117,7 +118,7 @@ void StartSound() {
 
 void StopSound() {
   SoundEngine& engine = Engine();
-  if (engine.deviceOpen) ActiveBackend()->CloseAudio();
+  if (engine.deviceOpen && ActiveBackend()) ActiveBackend()->CloseAudio();
   engine.deviceOpen = false;
   if (engine.feeder.joinable()) {
     {
