@@ -190,7 +190,6 @@ TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
     setenv("KORVANTH_SOUNDFONT", kept.c_str(), 1);
   else
     unsetenv("KORVANTH_SOUNDFONT");
-  SetMusicVolume(255);
 }
 
 TEST_F(SoundKit, TheFileSoundPlaysAndStops) {

@@ -132,6 +132,8 @@ void StopSound() {
   engine.sounds.Clear();
   engine.mixer.ReplaceMusic(nullptr);
   engine.mixer.ReplaceFileSound(nullptr);
+  // The next start begins as a fresh run does: music at full volume.
+  engine.mixer.SetMusicGain(1.0f);
   engine.rate = kSilentRate;
 }
 
