@@ -1,11 +1,11 @@
 // The kit's sound operations end to end on the headless backend: what the
 // game loads, plays and changes is read back from the mixed sound.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <sstream>
 #include <string>
 
+#include "platform/audio/midi_source.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/sound_fixtures.h"
@@ -172,13 +172,11 @@ TEST_F(SoundKit, MusicThatCannotPlayStopsTheOldPieceAndLogsOnce) {
 
 TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
   Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(0.5));
-  const char* previous = getenv("KORVANTH_SOUNDFONT");
-  std::string kept = previous ? previous : "";
-  setenv("KORVANTH_SOUNDFONT", (Dir() + "/none.sf2").c_str(), 1);
+  kit::OverrideSoundFont(Dir() + "/none.sf2");
   EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), -1);
   EXPECT_EQ(LogLinesNaming("21.bgm"), 1);
   EXPECT_EQ(Loudness(200), 0.0);
-  setenv("KORVANTH_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2", 1);
+  kit::OverrideSoundFont("/usr/share/sounds/sf2/TimGM6mb.sf2");
   if (FILE* f = fopen("/usr/share/sounds/sf2/TimGM6mb.sf2", "rb")) {
     fclose(f);
     EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
@@ -186,10 +184,7 @@ TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
     SetMusicVolume(0);
     EXPECT_EQ(Loudness(200), 0.0);
   }
-  if (previous)
-    setenv("KORVANTH_SOUNDFONT", kept.c_str(), 1);
-  else
-    unsetenv("KORVANTH_SOUNDFONT");
+  kit::OverrideSoundFont("");
 }
 
 TEST_F(SoundKit, TheFileSoundPlaysAndStops) {

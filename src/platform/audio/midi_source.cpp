@@ -149,8 +149,19 @@ bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* leng
   return TracksComplete(data + *offset, *length);
 }
 
+namespace {
+
+std::string& SoundFontOverride() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void OverrideSoundFont(const std::string& path) { SoundFontOverride() = path; }
+
 std::string FindSoundFont() {
-  if (const char* chosen = std::getenv("KORVANTH_SOUNDFONT"); chosen && *chosen) return chosen;
+  if (!SoundFontOverride().empty()) return SoundFontOverride();
   std::error_code error;
   for (const char* path : kSoundFonts)
     if (std::filesystem::is_regular_file(path, error)) return path;

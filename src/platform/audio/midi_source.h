@@ -11,9 +11,12 @@ namespace kit {
 // header is bad or a chunk runs past the end.
 bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* length);
 
-// $KORVANTH_SOUNDFONT when set, else the first General MIDI soundfont of
-// Debian's packages that is installed; empty when there is none.
+// The first General MIDI soundfont of Debian's packages that is installed;
+// empty when there is none.
 std::string FindSoundFont();
+// Makes FindSoundFont answer this path (empty: search again), so tests can
+// choose a soundfont or none.
+void OverrideSoundFont(const std::string& path);
 
 // A synthesiser playing the file once, or over and over without a gap when
 // `loop` is set; once through, it reads on until the last notes have died
