@@ -10,8 +10,7 @@ namespace kit {
 
 namespace {
 
-// Rows are sampled in pieces of this many pixels, through buffers that stay
-// in the first-level cache.
+// Rows are drawn in pieces of this many pixels.
 constexpr int kPieceSize = 256;
 
 // Source texel coordinates, homogeneous, as a function of the target point.
@@ -110,64 +109,141 @@ FixedRange RangeFor(int size, bool bilinear) {
   return {0.0, (size << 16) - 1};
 }
 
-int32_t ToFixed(double texel, const FixedRange& range) {
-  const double f = std::floor(texel * 65536.0 + range.bias);
-  if (!(f > 0)) return 0;
-  if (f > range.max) return range.max;
-  return static_cast<int32_t>(f);
-}
+// Runs are handed to the kernel this many at a time.
+constexpr int kRunBatch = 512;
 
-// One coordinate along a row of an affine draw: whole 32.32 steps when both
-// ends lie inside the picture (a straight line then stays inside), else
-// each position clamped.
-void AffineCoordinates(int32_t* out, int n, double first, double step, const FixedRange& range) {
-  const double last = first + step * (n - 1);
-  const double lo = (0 - range.bias) / 65536.0, hi = (range.max - range.bias) / 65536.0;
-  if (first >= lo && first <= hi && last >= lo && last <= hi) {
-    int64_t f = static_cast<int64_t>(std::floor((first * 65536.0 + range.bias) * 65536.0));
-    const int64_t df = std::llround(step * 65536.0 * 65536.0);
-    for (int i = 0; i < n; ++i, f += df)
-      out[i] = static_cast<int32_t>(std::clamp<int64_t>(f >> 16, 0, range.max));
-    return;
+// Collects the runs of one draw and blends them in batches.
+class Sampling {
+ public:
+  Sampling(int width, int height, bool bilinear, const SampleSource& source,
+           const BlendParams& params)
+      : u(RangeFor(width, bilinear)),
+        v(RangeFor(height, bilinear)),
+        blend_(bilinear ? Kernels().blendBilinear : Kernels().blendNearest),
+        source_(source),
+        params_(params) {}
+  ~Sampling() { Flush(); }
+
+  SampleRun& Add() {
+    if (count_ == kRunBatch) Flush();
+    return runs_[count_++];
   }
-  for (int i = 0; i < n; ++i) out[i] = ToFixed(first + step * i, range);
+
+  const FixedRange u, v;
+
+ private:
+  void Flush() {
+    if (count_ != 0) blend_(runs_, count_, source_, params_);
+    count_ = 0;
+  }
+
+  void (*blend_)(const SampleRun* runs, int count, const SampleSource& source,
+                 const BlendParams& p);
+  SampleSource source_;
+  BlendParams params_;
+  SampleRun runs_[kRunBatch];
+  int count_ = 0;
+};
+
+// floor(x) for -2^30 <= x < 2^30: truncating a number made positive.
+inline int32_t FloorToInt(double x) {
+  constexpr double kShift = 1 << 30;
+  return static_cast<int32_t>(static_cast<int64_t>(x + kShift) - (1 << 30));
 }
 
-void Coordinates(const Mapping& map, double x, double y, int n, const FixedRange& rangeU,
-                 const FixedRange& rangeV, int32_t* u, int32_t* v) {
-  const double u0 = map.m[0][0] * x + map.m[0][1] * y + map.m[0][2];
-  const double v0 = map.m[1][0] * x + map.m[1][1] * y + map.m[1][2];
+// The 16.16 start and step of n pixels that begin `offset` pixels after a
+// point where the texel coordinate is `at` and moves by `step` per pixel.
+// Inside a span every position lies within the picture, so the bounds that
+// keep the 32-bit steps from overflowing change nothing there; they only
+// tame quads too small or too far for the doubles to say much.
+void FixedSteps(double at, double step, int offset, int n, const FixedRange& range, int32_t* start,
+                int32_t* delta) {
+  constexpr double kReach = 1 << 29;
+  const double walk = offset + n;
+  const double reach = kReach / walk;
+  const int32_t fixedStep = FloorToInt(std::clamp(step * 65536.0 + 0.5, -reach, reach));
+  *delta = fixedStep;
+  *start = FloorToInt(std::clamp(at * 65536.0 + range.bias, -kReach, kReach)) + offset * fixedStep;
+}
+
+// Draws n pixels from `offset` pixels past a point where the texel
+// coordinates are (u, v) and move by (du, dv) per pixel.
+void DrawStraight(Sampling& s, uint32_t* dst, int offset, int n, double u, double v, double du,
+                  double dv) {
+  SampleRun& run = s.Add();
+  run.dst = dst;
+  run.n = n;
+  FixedSteps(u, du, offset, n, s.u, &run.span.u, &run.span.du);
+  FixedSteps(v, dv, offset, n, s.v, &run.span.v, &run.span.dv);
+  run.span.maxU = s.u.max;
+  run.span.maxV = s.v.max;
+}
+
+// Affine positions are computed afresh at whole multiples of kAffineStride
+// across the target and stepped in between, so a draw samples the same
+// wherever it is clipped. A projective row is exact at least every
+// kProjectiveStride pixels: the picture is nearly affine across so few.
+constexpr int kAffineStride = kPieceSize;
+constexpr int kProjectiveStride = 16;
+
+// Draws pixels x .. x + n - 1 (within one stride) of the row at height y
+// (a pixel centre).
+void DrawRow(const Mapping& map, Sampling& sampling, int x, int n, double y, uint32_t* row) {
+  const double* m0 = map.m[0];
+  const double* m1 = map.m[1];
   if (map.affine) {
-    AffineCoordinates(u, n, u0, map.m[0][0], rangeU);
-    AffineCoordinates(v, n, v0, map.m[1][0], rangeV);
+    const int grid = x & ~(kAffineStride - 1);
+    const double gx = grid + 0.5;
+    DrawStraight(sampling, row + x, x - grid, n, m0[0] * gx + m0[1] * y + m0[2],
+                 m1[0] * gx + m1[1] * y + m1[2], m0[0], m1[0]);
     return;
   }
-  const double w0 = map.m[2][0] * x + map.m[2][1] * y + map.m[2][2];
-  for (int i = 0; i < n; ++i) {
-    const double w = w0 + map.m[2][0] * i;
-    u[i] = ToFixed((u0 + map.m[0][0] * i) / w, rangeU);
-    v[i] = ToFixed((v0 + map.m[1][0] * i) / w, rangeV);
+  // Near a quad's edge a grid point may lie far outside, so each piece is
+  // projected at its own ends.
+  const double* m2 = map.m[2];
+  auto project = [&](double px, double* pu, double* pv) {
+    const double w = m2[0] * px + m2[1] * y + m2[2];
+    *pu = (m0[0] * px + m0[1] * y + m0[2]) / w;
+    *pv = (m1[0] * px + m1[1] * y + m1[2]) / w;
+    if (!std::isfinite(*pu) || !std::isfinite(*pv)) *pu = *pv = 0;
+  };
+  const int end = x + n;
+  double u0, v0;
+  project(x + 0.5, &u0, &v0);
+  for (int from = x; from < end;) {
+    const int to = std::min((from & ~(kProjectiveStride - 1)) + kProjectiveStride, end);
+    double u1, v1;
+    project(to + 0.5, &u1, &v1);
+    const int count = to - from;
+    DrawStraight(sampling, row + from, 0, count, u0, v0, (u1 - u0) / count, (v1 - v0) / count);
+    from = to;
+    u0 = u1;
+    v0 = v1;
   }
+}
+
+// An edge of the quad as the rows of pixel centres cross it.
+struct Edge {
+  double top, bottom;  // rows top <= yc < bottom cross it
+  double x0, y0, slope;
+};
+
+int Edges(const std::array<Point, 4>& p, Edge* edges) {
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Point a = p[i], b = p[(i + 1) % 4];
+    if (a.y == b.y) continue;
+    edges[count++] = {std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, (b.x - a.x) / (b.y - a.y)};
+  }
+  return count;
 }
 
 // The first pixel whose centre lies at or after `edge`, within 0..limit.
-int FirstCentreFrom(double edge, int limit) {
-  const double first = std::ceil(std::clamp(edge, -1.0, limit + 1.0) - 0.5);
-  return static_cast<int>(std::clamp(first, 0.0, static_cast<double>(limit)));
-}
-
-// Where the row of pixel centres at height yc enters and leaves the quad.
-bool RowSpan(const std::array<Point, 4>& p, double yc, double* left, double* right) {
-  *left = INFINITY;
-  *right = -INFINITY;
-  for (int i = 0; i < 4; ++i) {
-    const Point a = p[i], b = p[(i + 1) % 4];
-    if (!((a.y <= yc && yc < b.y) || (b.y <= yc && yc < a.y))) continue;
-    const double x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
-    *left = std::min(*left, x);
-    *right = std::max(*right, x);
-  }
-  return *left < *right;
+inline int FirstCentreFrom(double edge, int limit) {
+  const double centre = std::clamp(edge, -1.0, limit + 1.0) - 0.5;
+  int first = static_cast<int>(centre);
+  first += first < centre;
+  return std::clamp(first, 0, limit);
 }
 
 }  // namespace
@@ -181,28 +257,30 @@ void DrawMapped(Image& target, Image& picture, const std::array<Point, 4>& corne
   if (!Finite(map)) return;
 
   const bool bilinear = SmoothScaling();
-  const SampleSource source = SampleSourceFor(picture, colorKey, ColorKey());
-  const FixedRange rangeU = RangeFor(picture.width, bilinear);
-  const FixedRange rangeV = RangeFor(picture.height, bilinear);
-  BlendParams sampled = blend;
-  sampled.keyed = false;
-  const RenderKernels& kernels = Kernels();
-  const auto sample = bilinear ? kernels.sampleBilinear : kernels.sampleNearest;
-  alignas(32) static int32_t u[kPieceSize], v[kPieceSize];
-  alignas(32) static uint32_t texels[kPieceSize];
+  Sampling batch(picture.width, picture.height, bilinear,
+                 SampleSourceFor(picture, colorKey, ColorKey(), bilinear), blend);
 
+  Edge edges[4];
+  const int edgeCount = Edges(p, edges);
   double top = p[0].y, bottom = p[0].y;
   for (const Point& corner : p) top = std::min(top, corner.y), bottom = std::max(bottom, corner.y);
   const int rowEnd = FirstCentreFrom(bottom, target.height);
   for (int y = FirstCentreFrom(top, target.height); y < rowEnd; ++y) {
-    double left, right;
-    if (!RowSpan(p, y + 0.5, &left, &right)) continue;
+    const double yc = y + 0.5;
+    double left = INFINITY, right = -INFINITY;
+    for (int i = 0; i < edgeCount; ++i) {
+      const Edge& edge = edges[i];
+      const double x = edge.x0 + (yc - edge.y0) * edge.slope;
+      const bool crosses = yc >= edge.top && yc < edge.bottom;
+      left = crosses && x < left ? x : left;
+      right = crosses && x > right ? x : right;
+    }
+    if (!(left < right)) continue;
     const int xEnd = FirstCentreFrom(right, target.width);
-    for (int x = FirstCentreFrom(left, target.width); x < xEnd; x += kPieceSize) {
-      const int n = std::min(kPieceSize, xEnd - x);
-      Coordinates(map, x + 0.5, y + 0.5, n, rangeU, rangeV, u, v);
-      sample(texels, u, v, n, source);
-      kernels.blendRow(target.Row(y) + x, texels, n, sampled);
+    for (int x = FirstCentreFrom(left, target.width); x < xEnd;) {
+      const int n = std::min((x & ~(kPieceSize - 1)) + kPieceSize, xEnd) - x;
+      DrawRow(map, batch, x, n, yc, target.Row(y));
+      x += n;
     }
   }
 }
