@@ -314,13 +314,15 @@ void Register() {
   }
 }
 
-// Keeps each run's time per operation (milliseconds) as it is reported.
+// Keeps each benchmark's time per operation (milliseconds) as it is
+// reported: the median when repetitions are asked for, else the one run.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      const std::string name = run.run_name.function_name;
       const size_t slash = name.find('/');
       times_[name.substr(0, slash)][name.substr(slash + 1)] =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;

@@ -12,8 +12,9 @@
 #include "platform/render/pixel_math.h"
 
 #define KIT_AVX2 __attribute__((target("avx2")))
-// For the per-pixel helpers the row loops must not call.
+// Per-pixel helpers that the row loops must inline, not call.
 #define KIT_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define KIT_AVX2_LAMBDA __attribute__((target("avx2"), always_inline))
 
 namespace kit {
 
@@ -148,32 +149,29 @@ KIT_AVX2_INLINE V BlendWide(V d, V low, V high, const BlendConstants& k) {
   return _mm256_packus_epi16(out0, out1);
 }
 
-// Eight opaque packed source pixels at the amount's weight e = p.
+// Eight opaque source pixels, packed (s) or as 16-bit pairs (low, high),
+// at the amount's weight e = p.
 template <int Mode, bool Tinted>
-KIT_AVX2_INLINE V BlendOpaque(V d, V s, const BlendConstants& k) {
-  const V zero = _mm256_setzero_si256();
+KIT_AVX2_INLINE V BlendOpaque(V d, V s, V low, V high, const BlendConstants& k) {
   if constexpr (Mode == BLEND_ALPHA && !Tinted) {
     // Byte pairs (d - 128, s - 128) weighted (255 - e, e) in one multiply-add:
     // d (255 - e) + s e - 128 * 255, which fits a signed 16-bit lane.
     const V bias = Splat32(0x80808080u);
     const V dx = _mm256_xor_si256(d, bias), sx = _mm256_xor_si256(s, bias);
-    const V low = _mm256_maddubs_epi16(k.pairWeights, _mm256_unpacklo_epi8(dx, sx));
-    const V high = _mm256_maddubs_epi16(k.pairWeights, _mm256_unpackhi_epi8(dx, sx));
+    const V blendLow = _mm256_maddubs_epi16(k.pairWeights, _mm256_unpacklo_epi8(dx, sx));
+    const V blendHigh = _mm256_maddubs_epi16(k.pairWeights, _mm256_unpackhi_epi8(dx, sx));
     const V unbias = Splat16(128 * 255);
-    return _mm256_packus_epi16(Div255(_mm256_add_epi16(low, unbias)),
-                               Div255(_mm256_add_epi16(high, unbias)));
+    return _mm256_packus_epi16(Div255(_mm256_add_epi16(blendLow, unbias)),
+                               Div255(_mm256_add_epi16(blendHigh, unbias)));
   } else if constexpr (Mode == BLEND_ADD || Mode == BLEND_SUBTRACT) {
     // The target only gains or loses a constant share of the picture: the
     // sum saturates in bytes as the formula's clamp does.
-    V low = _mm256_unpacklo_epi8(s, zero), high = _mm256_unpackhi_epi8(s, zero);
-    low = Prepare<Tinted>(low, k);
-    high = Prepare<Tinted>(high, k);
-    const V share = _mm256_packus_epi16(Div255(_mm256_mullo_epi16(low, k.amount)),
-                                        Div255(_mm256_mullo_epi16(high, k.amount)));
+    const V share =
+        _mm256_packus_epi16(Div255(_mm256_mullo_epi16(Prepare<Tinted>(low, k), k.amount)),
+                            Div255(_mm256_mullo_epi16(Prepare<Tinted>(high, k), k.amount)));
     return Mode == BLEND_ADD ? _mm256_adds_epu8(d, share) : _mm256_subs_epu8(d, share);
   } else {
-    return BlendWide<Mode, Tinted, true>(d, _mm256_unpacklo_epi8(s, zero),
-                                         _mm256_unpackhi_epi8(s, zero), k);
+    return BlendWide<Mode, Tinted, true>(d, low, high, k);
   }
 }
 
@@ -184,14 +182,14 @@ KIT_AVX2_INLINE V Blend8(V d, V s, const BlendConstants& k, uint32_t amount) {
   if constexpr (Keyed)
     s = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(s, Splat32(0x00FFFFFF)), k.key), s);
   const V opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), Splat32(255));
+  const V zero = _mm256_setzero_si256();
+  const V low = _mm256_unpacklo_epi8(s, zero), high = _mm256_unpackhi_epi8(s, zero);
   if (_mm256_movemask_epi8(opaque) == -1) {
     // At full amount, alpha blending an opaque pixel copies it.
     if (Mode == BLEND_ALPHA && !Tinted && amount == 255) return s;
-    return BlendOpaque<Mode, Tinted>(d, s, k);
+    return BlendOpaque<Mode, Tinted>(d, s, low, high, k);
   }
-  const V zero = _mm256_setzero_si256();
-  return BlendWide<Mode, Tinted, false>(d, _mm256_unpacklo_epi8(s, zero),
-                                        _mm256_unpackhi_epi8(s, zero), k);
+  return BlendWide<Mode, Tinted, false>(d, low, high, k);
 }
 
 template <int Mode, bool Tinted, bool Keyed>
@@ -380,17 +378,17 @@ KIT_AVX2 void BlendSampledT(const SampleRun* runs, int count, const SampleSource
       // weigh the amount.
       if (_mm256_testz_si256(_mm256_or_si256(low, high), alphaLanes)) continue;
       const bool opaque = _mm256_testc_si256(_mm256_and_si256(low, high), opaqueLanes);
+      auto blend = [&](V d) KIT_AVX2_LAMBDA {
+        if (!opaque) return BlendWide<Mode, Tinted, false>(d, low, high, k);
+        return BlendOpaque<Mode, Tinted>(d, _mm256_packus_epi16(low, high), low, high, k);
+      };
       uint32_t* dst = run.dst + i;
       if (i + 8 <= run.n) {
         const V d = _mm256_loadu_si256(reinterpret_cast<const V*>(dst));
-        _mm256_storeu_si256(reinterpret_cast<V*>(dst),
-                            opaque ? BlendWide<Mode, Tinted, true>(d, low, high, k)
-                                   : BlendWide<Mode, Tinted, false>(d, low, high, k));
+        _mm256_storeu_si256(reinterpret_cast<V*>(dst), blend(d));
       } else {
         Tail d(dst, run.n - i);
-        d.Store(opaque ? BlendWide<Mode, Tinted, true>(d.Load(), low, high, k)
-                       : BlendWide<Mode, Tinted, false>(d.Load(), low, high, k),
-                dst);
+        d.Store(blend(d.Load()), dst);
       }
     }
   }
