@@ -43,20 +43,30 @@ const char* StoryTrack(int32_t arena) {
 
 }  // namespace
 
+const char* ArenaBgmPath(int32_t arena, int32_t forceNormal) {
+  return g_StoryMode > 0 && forceNormal == 0 ? StoryTrack(arena) : ArenaTrack(arena);
+}
+
+int32_t MusicVolumeForStep(int32_t step) { return static_cast<int32_t>(step * 0.05f * 255); }
+
+int32_t LoadingPictureNumber(int32_t draw, int32_t frameCounter) {
+  // Kept within 0-3 even once the frame counter has wrapped.
+  const int64_t sum = static_cast<int64_t>(draw) + frameCounter;
+  return static_cast<int32_t>((sum % 4 + 4) % 4);
+}
+
 void PlayArenaBgm(int32_t arena, int32_t forceNormal) {
-  const char* track = g_StoryMode > 0 && forceNormal == 0 ? StoryTrack(arena) : ArenaTrack(arena);
+  const char* track = ArenaBgmPath(arena, forceNormal);
   if (track != nullptr) PlayMusicFile(track, PLAY_LOOP);
-  SetMusicVolume(static_cast<int32_t>(g_GameConfig.bgmVolume * 0.05f * 255));
+  SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));
 }
 
 int32_t LoadLoadingPicture() {
   // A picture still held from an earlier call must not leak.
   DeleteImage(g_LoadingPicture, 0);
-  // Kept within 0-3 even once the frame counter has wrapped.
-  const int64_t sum = static_cast<int64_t>(RandomInt(3)) + g_FrameCounter;
-  const int32_t n = static_cast<int32_t>((sum % 4 + 4) % 4);
   char path[32];
-  std::snprintf(path, sizeof path, "Resource\\NLG\\%02d.nlg", n);
+  std::snprintf(path, sizeof path, "Resource\\NLG\\%02d.nlg",
+                LoadingPictureNumber(RandomInt(3), g_FrameCounter));
   g_LoadingPicture = LoadImageFile(path);
   return g_LoadingPicture;
 }
