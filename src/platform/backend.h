@@ -49,7 +49,8 @@ class Backend {
   virtual uint32_t JoypadBits(int index) const = 0;
   virtual int JoypadCount() const = 0;
 
-  // Monotonic microseconds.
+  // Monotonic microseconds. The kit also reads the clock before Start and
+  // after Shutdown.
   virtual int64_t NowMicroseconds() = 0;
   // Sleeps (or, headless, moves the clock on) by about that long.
   virtual void SleepMicroseconds(int64_t us) = 0;

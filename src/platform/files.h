@@ -16,11 +16,21 @@ const std::string& StartDirectory();
 // The host path for a game path: '\' and '/' separate components, and a
 // component whose exact name is missing matches a differently cased entry.
 // Components that match nothing are kept as written, so the result names
-// where the file would be.
+// where the file would be. Empty when the path would leave the start
+// directory (absolute, a drive letter or a ".." component) or names nothing.
 std::string ResolveGamePath(const char* gamePath);
 
 // Reads a whole game file. On failure logs one line naming the path
 // searched (what: "picture", "sound", ...) and returns false.
 bool ReadGameFileBytes(const char* gamePath, const char* what, std::vector<uint8_t>* out);
+
+// Files above this size are refused by ReadGameFileBytes: no file of the
+// game comes near it, and a damaged or hostile one must not exhaust memory.
+constexpr int64_t kMaxGameFileBytes = 64 * 1024 * 1024;
+
+// Test hook: the nth checked step (1 = the first) of the coming
+// WriteGameFileSafely calls fails as a full disk would. The steps of one
+// call are write, flush, sync, close and rename. 0 turns it off.
+void FailSafeWriteStep(int nth);
 
 }  // namespace kit

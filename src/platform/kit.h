@@ -128,7 +128,8 @@ int PumpWindowMessages();
 
 // Monotonic microseconds; the argument is ignored.
 int64_t GetMicrosecondCount(int unused);
-// Waits this many milliseconds while handling window events.
+// Waits this many milliseconds while handling window events; -1 when the
+// window closes meanwhile (the wait then ends at once).
 int WaitMilliseconds(int ms);
 // The 32-bit millisecond tick; at least 1000 from the first call on.
 uint32_t GetMillisecondTick();
@@ -259,7 +260,9 @@ char* CopyText(char* destination, const char* source);
 // Opens a game file by its Windows-style path: '\' separates components, the
 // path is taken from the start directory, and a component whose exact name is
 // missing matches case-insensitively. Reading a file that cannot be opened
-// writes a log line naming the path searched. Returns nullptr on failure.
+// writes a log line naming the path searched. Text-mode reading ("r") reads
+// as the game's original platform did: a CR LF pair reads as one LF and a
+// byte 0x1A ends the text. Returns nullptr on failure.
 FILE* OpenGameFile(const char* path, const char* mode);
 // Replaces a game file safely: the bytes go to a temporary file beside it,
 // every write and the close are checked, then it is renamed over the old

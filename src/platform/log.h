@@ -1,8 +1,22 @@
 // The kit's log: stderr and AppLog.txt in the start directory.
 #pragma once
 
+#include <string>
+
 namespace kit {
 
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Logs a file the game asked for and the kit could not read, once per
+// searched path per run: loaders ask for the same missing file again and
+// again. `what` names the kind of file ("picture", "sound", ...), `reason`
+// why it could not be read; `searchedPath` is empty for a path refused
+// before any search.
+void LogUnreadableFile(const char* what, const char* gamePath, const std::string& searchedPath,
+                       const char* reason);
+
+// Closes AppLog.txt; the next line opens it again, in the start directory
+// of that time.
+void CloseLog();
 
 }  // namespace kit

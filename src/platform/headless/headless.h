@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/kit.h"
 
 namespace kit::headless {
@@ -20,6 +21,15 @@ struct Options {
   std::function<bool()> onPump;
 };
 
+// The virtual clock's value when the backend is chosen, and how far every
+// read moves it on.
+constexpr int64_t kClockStartUs = 1000000;
+constexpr int64_t kClockStepUs = 1;
+// The rate the mixer is asked for, and how much mixed sound is kept when
+// nobody takes it: the most recent two minutes.
+constexpr int kMixRate = 48000;
+constexpr int64_t kMixedAudioKeptSeconds = 120;
+
 // Makes the headless backend the kit's backend (call before StartKit).
 void UseHeadlessBackend(const Options& options);
 
@@ -29,8 +39,11 @@ void ReleaseAllKeys();
 // PAD_* bits of joypad 0-3 (0 is joypad 1); a pad with bits is connected.
 void SetJoypadBits(int index, uint32_t bits);
 
-// The virtual clock, in microseconds.
+// The virtual clock, in microseconds; reading it here does not move it.
 int64_t Now();
+
+// The window settings as the kit last handed them to the backend.
+WindowSettings CurrentWindowSettings();
 
 // The last presented frame (640 x 480, 0xAARRGGBB), and how many frames
 // have been presented.

@@ -1,0 +1,185 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <array>
+
+#include "platform/log.h"
+#include "platform/sdl/scancode_map.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_joypads.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/window_activity.h"
+
+namespace kit {
+
+namespace {
+
+// How long one wait for events lasts while the game stands still.
+constexpr int kHoldWaitMs = 100;
+
+class SdlBackend final : public Backend {
+ public:
+  ~SdlBackend() override { Shutdown(); }
+
+  bool Start(const WindowSettings& settings) override;
+  void Shutdown() override;
+  void SetTitle(const std::string& title) override { video_.SetTitle(title.c_str()); }
+  void SetCursorVisible(bool visible) override { video_.SetCursorVisible(visible); }
+  void SetVsync(bool vsync) override { video_.SetVsync(vsync); }
+  void Present(const uint32_t* pixels) override { video_.Present(pixels); }
+  bool PumpEvents() override;
+
+  bool KeyDown(int kitKey) const override {
+    return kitKey >= 0 && kitKey < KEY_CODE_COUNT && keys_[kitKey];
+  }
+  uint32_t JoypadBits(int index) const override { return joypads_.Bits(index); }
+  int JoypadCount() const override { return joypads_.Count(); }
+
+  int64_t NowMicroseconds() override { return SystemMicroseconds(); }
+  void SleepMicroseconds(int64_t us) override { SleepSystemMicroseconds(us); }
+  LocalDateTime LocalTime() override { return SystemLocalTime(); }
+
+  bool OpenAudio(AudioCallback callback, void* user, int* rate) override {
+    return started_ && audio_.Open(callback, user, rate);
+  }
+  void CloseAudio() override { audio_.Close(); }
+  void LockAudio() override { audio_.Lock(); }
+  void UnlockAudio() override { audio_.Unlock(); }
+
+ private:
+  void StartJoypads();
+  void TakeWindowState();
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void SetKey(SDL_Scancode scancode, bool down);
+
+  bool started_ = false;
+  SdlVideo video_;
+  SdlAudio audio_;
+  SdlJoypads joypads_;
+  WindowActivity activity_;
+  std::array<bool, KEY_CODE_COUNT> keys_{};
+};
+
+bool SdlBackend::Start(const WindowSettings& settings) {
+  Shutdown();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogLine("The video system could not start: %s", SDL_GetError());
+    return false;
+  }
+  if (!video_.Open(settings)) {
+    SDL_Quit();
+    return false;
+  }
+  // Key events come from the keyboard as it is; text input would only
+  // bring up input-method windows.
+  SDL_StopTextInput();
+  StartJoypads();
+  activity_ = WindowActivity();
+  TakeWindowState();
+  keys_.fill(false);
+  started_ = true;
+  return true;
+}
+
+void SdlBackend::Shutdown() {
+  if (!started_) return;
+  audio_.Shutdown();
+  joypads_.CloseAll();
+  video_.Close();
+  SDL_Quit();
+  started_ = false;
+}
+
+// Key state comes from key events only: events pushed by tools and tests do
+// not reach SDL's own keyboard state, which the dummy driver leaves empty.
+bool SdlBackend::PumpEvents() {
+  SDL_Event event;
+  while (!activity_.IsClosed() && SDL_PollEvent(&event)) HandleEvent(event);
+  while (activity_.MustHold()) {
+    if (SDL_WaitEventTimeout(&event, kHoldWaitMs)) HandleEvent(event);
+  }
+  return !activity_.IsClosed();
+}
+
+// Joypads are a bonus: the game still runs with the keyboard without them.
+// They are read even while the window lacks focus, which a bare X server may
+// never give; the game stands still anyway once it loses a focus it had.
+void SdlBackend::StartJoypads() {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    LogLine("Joypads are off: %s", SDL_GetError());
+  }
+}
+
+// A window may start hidden or minimised by the desktop before any event
+// says so.
+void SdlBackend::TakeWindowState() {
+  const uint32_t flags = video_.WindowFlags();
+  if (flags & SDL_WINDOW_HIDDEN) activity_.Hidden();
+  if (flags & SDL_WINDOW_MINIMIZED) activity_.Minimised();
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      activity_.Closed();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID == video_.WindowId()) HandleWindowEvent(event.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      SetKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+      break;
+    default:
+      joypads_.HandleEvent(event);
+      break;
+  }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      activity_.Closed();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      activity_.Shown();
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      activity_.Hidden();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      activity_.Minimised();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      activity_.Restored();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      activity_.FocusGained();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Keys let go elsewhere would never send their release to us.
+      keys_.fill(false);
+      activity_.FocusLost();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::SetKey(SDL_Scancode scancode, bool down) {
+  const int kitKey = KitKeyFromScancode(scancode);
+  if (kitKey != 0) keys_[kitKey] = down;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  return std::make_unique<SdlBackend>();
+}
+
+}  // namespace kit

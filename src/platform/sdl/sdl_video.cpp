@@ -1,0 +1,110 @@
+#include "platform/sdl/sdl_video.h"
+
+#include "platform/log.h"
+#include "platform/sdl/letterbox.h"
+
+namespace kit {
+
+namespace {
+
+uint32_t RendererFlags(bool accelerated, bool vsync) {
+  uint32_t flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  return flags;
+}
+
+}  // namespace
+
+bool SdlVideo::Open(const WindowSettings& settings) {
+  uint32_t flags = SDL_WINDOW_RESIZABLE;
+  if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT, flags);
+  if (!window_) {
+    LogLine("No window could be opened: %s", SDL_GetError());
+    return false;
+  }
+  windowId_ = SDL_GetWindowID(window_);
+  vsync_ = settings.vsync;
+  if (!CreateRenderer()) {
+    Close();
+    return false;
+  }
+  SetCursorVisible(settings.cursorVisible);
+  return true;
+}
+
+void SdlVideo::Close() {
+  DestroyRenderer();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  windowId_ = 0;
+}
+
+void SdlVideo::SetTitle(const char* title) {
+  if (window_) SDL_SetWindowTitle(window_, title);
+}
+
+// SDL hides the cursor only while it is over our window.
+void SdlVideo::SetCursorVisible(bool visible) {
+  if (window_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlVideo::SetVsync(bool vsync) {
+  if (vsync == vsync_) return;
+  vsync_ = vsync;
+  if (!renderer_) return;
+  if (SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) == 0) return;
+  // Older renderers cannot switch in place: make a new one with the flag.
+  DestroyRenderer();
+  if (!CreateRenderer()) LogLine("The renderer could not be made again: %s", SDL_GetError());
+}
+
+void SdlVideo::Present(const uint32_t* pixels) {
+  if (!renderer_) return;
+  SDL_UpdateTexture(texture_, nullptr, pixels, KIT_SCREEN_WIDTH * sizeof(uint32_t));
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const Letterbox box = FitPicture(outputWidth, outputHeight, KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT);
+  if (smoothScaling_ == box.wholeMultiple) {
+    smoothScaling_ = !box.wholeMultiple;
+    SDL_SetTextureScaleMode(texture_, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect target{box.x, box.y, box.width, box.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+// An accelerated renderer when the system has one, else SDL's software one.
+bool SdlVideo::CreateRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(true, vsync_));
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(false, vsync_));
+  if (!renderer_) {
+    LogLine("No renderer could be made: %s", SDL_GetError());
+    return false;
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT);
+  if (!texture_) {
+    LogLine("No screen texture could be made: %s", SDL_GetError());
+    DestroyRenderer();
+    return false;
+  }
+  // The back buffer's alpha means nothing on screen.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  smoothScaling_ = false;
+  return true;
+}
+
+void SdlVideo::DestroyRenderer() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+}
+
+}  // namespace kit
