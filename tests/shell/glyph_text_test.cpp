@@ -95,16 +95,19 @@ uint32_t MarkOf(int32_t code) {
   return standin::CellColor("Resource\\Fnt\\fnt_b" + std::to_string(sheet) + ".dat", cell);
 }
 
-class GlyphDrawing : public ::testing::Test {
+class GlyphDrawing : public StandinKit {
  protected:
   void SetUp() override {
-    UseStandinKit();
+    StandinKit::SetUp();
     LoadGlyphSheets(999);
     SetBlendMode(BLEND_NONE, 255);
     SetDrawTint(255, 255, 255);
     ClearDrawTarget();
   }
-  void TearDown() override { FreeGlyphSheets(); }
+  void TearDown() override {
+    FreeGlyphSheets();
+    StandinKit::TearDown();
+  }
 };
 
 TEST_F(GlyphDrawing, LoadingTwiceFreesTheFirstSheetsAndFreeingResetsThem) {

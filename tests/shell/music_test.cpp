@@ -61,8 +61,9 @@ TEST(LoadingPicture, ChoiceFollowsTheDrawAndTheFrame) {
   EXPECT_EQ(LoadingPictureNumber(0, -1), 3);
 }
 
-TEST(LoadingPicture, LoadsTheChosenPictureAndNeverLeaksOne) {
-  UseStandinKit();
+class LoadingPictureFiles : public StandinKit {};
+
+TEST_F(LoadingPictureFiles, LoadsTheChosenPictureAndNeverLeaksOne) {
   SeedRandom(7);
   const int draw = RandomInt(3);
   SeedRandom(7);

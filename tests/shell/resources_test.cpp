@@ -1,11 +1,8 @@
 #include "shell/resources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "battle/battle_objects.h"
@@ -114,10 +111,10 @@ void SetLineUp(std::initializer_list<int> characters, int arena = 0) {
   g_StoryMode = 0;
 }
 
-class ResourceLoader : public ::testing::Test {
+class ResourceLoader : public StandinKit {
  protected:
   void SetUp() override {
-    UseStandinKit();
+    StandinKit::SetUp();
     g_GameConfig.seVolume = 19;
   }
 };
@@ -328,33 +325,25 @@ TEST_F(ResourceLoader, StoryStagesChooseTheArena) {
 
 // A start directory holding the stand-in data but a few files: what is
 // missing stays invalid and is named in the kit's log; the rest loads.
-TEST(ResourceLoaderMissingFiles, MissingFilesLeaveInvalidHandlesAndALogLine) {
-  namespace fs = std::filesystem;
-  const fs::path source = testing_support::StandinDataDir();
-  const fs::path dir =
-      fs::temp_directory_path() / ("korvanth-missing-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::copy(source / "Resource", dir / "Resource",
-           fs::copy_options::recursive | fs::copy_options::create_symlinks);
-  fs::remove(dir / "Resource" / "push.dat");
-  fs::remove(dir / "Resource" / "SE" / "bomb.wav");
+class ResourceLoaderMissingFiles : public StandinKit {
+ protected:
+  void SetUp() override {
+    linkWholeTree = false;
+    StandinKit::SetUp();
+    LinkResource({"Resource/push.dat", "Resource/SE/bomb.wav"});
+  }
+};
 
-  UseStandinKit(dir.string());
+TEST_F(ResourceLoaderMissingFiles, MissingFilesLeaveInvalidHandlesAndALogLine) {
   LoadGameResources(RESOURCE_SET_MENU);
   EXPECT_EQ(g_GraphicSlots[3][0], -1);
   EXPECT_TRUE(IsLoaded(g_GraphicSlots[2][5]));
   EXPECT_TRUE(IsLoaded(g_GraphicSlots[4][0]));
   EXPECT_EQ(g_SoundEffects[SE_BOMB], -1);
   EXPECT_GT(g_SoundEffects[SE_ENTER], 0);
-
-  std::ifstream log(dir / "AppLog.txt");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_NE(text.str().find("push.dat"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("bomb.wav"), std::string::npos) << text.str();
-  UseStandinKit();
-  fs::remove_all(dir);
+  const std::string log = ReadLog();
+  EXPECT_NE(log.find("push.dat"), std::string::npos) << log;
+  EXPECT_NE(log.find("bomb.wav"), std::string::npos) << log;
 }
 
 }  // namespace

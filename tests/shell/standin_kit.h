@@ -1,23 +1,44 @@
-// The kit on its headless backend, started once per test process in the
-// stand-in game directory.
+// The kit on its headless backend in a fresh start directory whose Resource
+// folder is the stand-in data.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
+#include "support/headless_kit.h"
 #include "support/standin_data.h"
 
-inline void UseStandinKit(const std::string& dir = testing_support::StandinDataDir()) {
-  static bool started = false;
-  kit::SetStartDirectory(dir);
-  if (started) return;
-  kit::headless::UseHeadlessBackend({});
-  started = StartKit() == 0;
-}
+class StandinKit : public testsupport::HeadlessKit {
+ protected:
+  void SetUp() override {
+    HeadlessKit::SetUp();
+    if (linkWholeTree) LinkResource({});
+  }
+
+  // Builds Resource in the start directory from links to the stand-in
+  // files, leaving out the given game-relative host paths.
+  void LinkResource(std::initializer_list<const char*> leftOut) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(testing_support::StandinDataDir()) / "Resource";
+    for (const auto& file : fs::recursive_directory_iterator(source)) {
+      if (!file.is_regular_file()) continue;
+      const fs::path relative = fs::path("Resource") / fs::relative(file.path(), source);
+      bool skip = false;
+      for (const char* path : leftOut) skip = skip || relative == path;
+      if (skip) continue;
+      const fs::path target = fs::path(Dir()) / relative;
+      fs::create_directories(target.parent_path());
+      fs::create_symlink(file.path(), target);
+    }
+  }
+
+  bool linkWholeTree = true;
+};
 
 inline bool IsLoaded(int32_t handle) {
   return kit::FindImage(handle) != nullptr;
