@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "battle/battle_objects.h"
 #include "frontend/selection_state.h"
@@ -303,6 +306,44 @@ TEST_F(ResourceLoader, LoadsTheFortyOneSoundsAndRebuildsTheAttackTables) {
   }
   EXPECT_EQ(g_AttackTables[0].attacks[0].duration, ConstantAttackTable(3).attacks[0].duration);
   EXPECT_EQ(g_AttackTables[HAZARD_ATTACK_SLOT].attacks[2].duration, 46);
+}
+
+float PeakOf(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+// The peak of what one sound effect mixes in its first tenth of a second.
+float PlayedPeak(int32_t id) {
+  kit::headless::TakeMixedAudio();
+  PlaySoundEffect(id);
+  WaitMilliseconds(100);
+  return PeakOf(kit::headless::TakeMixedAudio());
+}
+
+TEST_F(ResourceLoader, SoundVolumeFollowsTheOption) {
+  float peaks[3] = {};
+  const int steps[3] = {0, 10, 20};
+  for (int i = 0; i < 3; ++i) {
+    g_GameConfig.seVolume = steps[i];
+    LoadGameResources(2);
+    peaks[i] = PlayedPeak(SE_SELECT);
+  }
+  EXPECT_EQ(peaks[0], 0.0f);
+  EXPECT_GT(peaks[2], 0.05f);
+  // Step 10 is 5000 on the kit's scale: 50 dB down.
+  EXPECT_GT(peaks[1], 0.0f);
+  EXPECT_LT(peaks[1], peaks[2] * 0.01f);
+}
+
+TEST_F(ResourceLoader, SoundEffectsNeverLoadedOrOutOfRangeAreSilent) {
+  g_GameConfig.seVolume = 20;
+  LoadGameResources(2);
+  for (int32_t id : {static_cast<int32_t>(SE_SHOT_R), static_cast<int32_t>(SE_SHOT_R2), -1,
+                     SOUND_EFFECT_COUNT, 100000})
+    EXPECT_EQ(PlayedPeak(id), 0.0f) << id;
+  EXPECT_GT(PlayedPeak(SE_BAT), 0.0f);
 }
 
 TEST_F(ResourceLoader, StoryStagesChooseTheArena) {
