@@ -53,8 +53,10 @@ Bytes EncodePng(const Canvas& canvas) {
     throw std::runtime_error("PNG encoding failed");
   }
   png_set_write_fn(png, &out, AppendPngData, nullptr);
-  // Flat cells compress well even at the fastest level.
+  // Flat cells compress well unfiltered at the fastest level, and unfiltered
+  // rows are the cheapest to decode.
   png_set_compression_level(png, 1);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
   png_set_IHDR(png, info, canvas.Width(), canvas.Height(), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -46,11 +46,11 @@ void AddFamily_characters(standin::Catalogue& catalogue) {
     }
     if (id == 9) continue;  // no portraits, faces or name plate
     catalogue.AddCellSheet(Path("Resource\\b_%s.dat", c.code, 0), Grid{5, 2, 360, 480},
-                           PictureFormat::kTga);
+                           PictureFormat::kPng);
     catalogue.AddCellSheet("Resource\\face_0" + std::to_string(id) + ".dat", Grid{12, 2, 64, 48},
                            PictureFormat::kBmp);
     catalogue.AddCellSheet("Resource\\fonts0" + std::to_string(id) + ".dat", Grid{1, 4, 256, 16},
-                           PictureFormat::kPng);
+                           PictureFormat::kTga);
   }
   catalogue.AddCellSheet("Resource\\c_za00b.dat", Grid{4, 4, kCellSide, kCellSide},
                          PictureFormat::kPng);
