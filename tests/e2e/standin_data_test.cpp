@@ -83,16 +83,18 @@ TEST(StandinData, PicturesDecodeToTheirCutAndShowTheirCellColours) {
 }
 
 TEST(StandinData, GlyphSheetsCarryMarksAndRealGlyphs) {
-  const std::vector<uint8_t> bytes = ReadFile(HostPath("Resource\\Fnt\\fnt_b3.dat"));
+  // "難" (0x93EF) is glyph 4783: sheet 2, cell 1255.
+  const std::string path = "Resource\\Fnt\\fnt_b2.dat";
+  const std::vector<uint8_t> bytes = ReadFile(HostPath(path));
   std::string error;
   const auto sheet = kit::DecodeImage(bytes.data(), bytes.size(), &error);
   ASSERT_NE(sheet, nullptr) << error;
   const auto pixel = [&](int x, int y) { return sheet->Row(y)[x] & 0xFFFFFF; };
-  // "難" (0x93EF) lies on sheet 3; every glyph window starts with its mark.
-  const int cell = 0x93EF - 0x8140 - 3 * 1764;
+  const int cell = 0x93EF - 0x8140 - 2 * 1764;
   const int left = (cell % 42) * 24 + 2, top = (cell / 42) * 24 + 2;
-  EXPECT_EQ(pixel(left, top), standin::CellColor("Resource\\Fnt\\fnt_b3.dat", cell));
-  EXPECT_EQ(pixel(left + 1, top + 1), standin::CellColor("Resource\\Fnt\\fnt_b3.dat", cell));
+  // Every glyph window starts with its 2 x 2 mark.
+  EXPECT_EQ(pixel(left, top), standin::CellColor(path, cell));
+  EXPECT_EQ(pixel(left + 1, top + 1), standin::CellColor(path, cell));
   int strokes = 0, others = 0;
   for (int y = top + 2; y < top + 24; ++y)
     for (int x = left + 2; x < left + 24; ++x) {
