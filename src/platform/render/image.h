@@ -12,10 +12,27 @@ namespace kit {
 // before a byte of it is allocated.
 constexpr int kMaxImageSide = 8192;
 
+// What scaled and turned drawing reads in place of an image's pixels: keyed
+// texels made fully transparent, every fully transparent texel given the
+// colour of its visible neighbours (so smoothing never bleeds the key colour
+// into a picture's edge), and the last column and row repeated once (so a
+// 2 x 2 filter never reads outside). Made by the renderer when first needed.
+struct SampleCopy {
+  std::vector<uint32_t> pixels;  // (width + 1) x (height + 1)
+  uint32_t revision = 0;
+  uint32_t key = 0;
+  bool ready = false;
+};
+
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
+  // Whatever changes `pixels` of an image already in the store increments
+  // this, so that the renderer's sample copies are made again.
+  uint32_t revision = 0;
+  SampleCopy plainCopy;
+  SampleCopy keyedCopy;
 
   uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }

@@ -1,0 +1,39 @@
+// The format decoders behind DecodeImage. Each checks the declared size
+// against kMaxImageSide and against what the bytes present can hold before
+// it allocates, and returns null with a short reason in *error on failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/image.h"
+
+namespace kit {
+
+inline uint32_t ReadLe16(const uint8_t* p) {
+  return p[0] | p[1] << 8;
+}
+inline uint32_t ReadLe32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool HasPngSignature(const uint8_t* data, size_t size);
+bool HasJpegSignature(const uint8_t* data, size_t size);
+bool HasBmpSignature(const uint8_t* data, size_t size);
+// TGA has no signature: a file counts as TGA only when its header is
+// consistent and the file holds every pixel the header declares.
+bool IsConsistentTga(const uint8_t* data, size_t size);
+
+std::unique_ptr<Image> DecodePng(const uint8_t* data, size_t size, std::string* error);
+std::unique_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size, std::string* error);
+std::unique_ptr<Image> DecodeBmp(const uint8_t* data, size_t size, std::string* error);
+// Expects a file IsConsistentTga accepted.
+std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size, std::string* error);
+
+// BMP and TGA pixels come through one well-kept decoder; this hands it the
+// bytes and packs its RGBA result.
+std::unique_ptr<Image> DecodeWithStb(const uint8_t* data, size_t size, std::string* error);
+
+}  // namespace kit

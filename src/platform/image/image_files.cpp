@@ -1,0 +1,82 @@
+// Pictures loaded from game files: whole, or cut into a sheet of cells.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/image/decode.h"
+#include "platform/kit.h"
+#include "platform/log.h"
+
+namespace {
+
+// The decoded picture, or null after one log line per unreadable file.
+std::unique_ptr<kit::Image> LoadPicture(const char* path) {
+  std::vector<uint8_t> bytes;
+  if (!kit::ReadGameFileBytes(path, "picture", &bytes)) return nullptr;
+  std::string error;
+  std::unique_ptr<kit::Image> picture = kit::DecodeImage(bytes.data(), bytes.size(), &error);
+  if (!picture) kit::LogUnreadableFile("picture", path, kit::ResolveGamePath(path), error.c_str());
+  return picture;
+}
+
+bool IsSideInRange(int side) {
+  return side >= 1 && side <= kit::kMaxImageSide;
+}
+
+bool IsValidCut(int count, int columns, int rows, int cellWidth, int cellHeight) {
+  return columns >= 1 && rows >= 1 && IsSideInRange(cellWidth) && IsSideInRange(cellHeight) &&
+         count <= int64_t{columns} * rows;
+}
+
+// The cell's rectangle of the picture, clipped to it; the rest stays clear.
+std::unique_ptr<kit::Image> CutCell(const kit::Image& picture, int64_t left, int64_t top, int width,
+                                    int height) {
+  std::unique_ptr<kit::Image> cell = kit::MakeImage(width, height);
+  if (!cell) return nullptr;
+  const int64_t copyWidth = std::clamp<int64_t>(picture.width - left, 0, width);
+  const int64_t copyHeight = std::clamp<int64_t>(picture.height - top, 0, height);
+  for (int y = 0; y < copyHeight; ++y) {
+    const uint32_t* from = picture.Row(static_cast<int>(top) + y) + left;
+    std::copy(from, from + copyWidth, cell->Row(y));
+  }
+  return cell;
+}
+
+void LogIfSmallerThanCut(const char* path, const kit::Image& picture, int count, int columns,
+                         int cellWidth, int cellHeight) {
+  const int64_t usedColumns = std::min(count, columns);
+  const int64_t usedRows = (count + columns - 1) / columns;
+  if (picture.width >= usedColumns * cellWidth && picture.height >= usedRows * cellHeight) return;
+  kit::LogLine(
+      "picture \"%s\" is %d x %d, smaller than its %d cells of %d x %d in %d columns; "
+      "what lies outside it stays transparent",
+      path, picture.width, picture.height, count, cellWidth, cellHeight, columns);
+}
+
+}  // namespace
+
+int LoadImageFile(const char* path) {
+  std::unique_ptr<kit::Image> picture = LoadPicture(path);
+  return picture ? kit::AddImage(std::move(picture)) : -1;
+}
+
+int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                   int cellHeight, int* handles) {
+  if (count <= 0 || handles == nullptr) return -1;
+  std::fill_n(handles, count, -1);
+  if (!IsValidCut(count, columns, rows, cellWidth, cellHeight)) {
+    kit::LogLine("picture \"%s\" cannot be cut into %d cells of %d x %d in %d x %d",
+                 path ? path : "", count, cellWidth, cellHeight, columns, rows);
+    return -1;
+  }
+  std::unique_ptr<kit::Image> picture = LoadPicture(path);
+  if (!picture) return -1;
+  LogIfSmallerThanCut(path, *picture, count, columns, cellWidth, cellHeight);
+  for (int i = 0; i < count; ++i) {
+    const int64_t left = int64_t{i % columns} * cellWidth;
+    const int64_t top = int64_t{i / columns} * cellHeight;
+    handles[i] = kit::AddImage(CutCell(*picture, left, top, cellWidth, cellHeight));
+  }
+  return 0;
+}

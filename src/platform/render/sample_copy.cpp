@@ -1,0 +1,75 @@
+#include "platform/render/sample_copy.h"
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+bool Visible(uint32_t texel) {
+  return (texel >> 24) != 0;
+}
+
+// A fully transparent texel takes the average colour of its visible
+// neighbours: filtering then mixes only picture colours, whatever the
+// hidden texels held (the key colour above all).
+void GiveHiddenTexelsNeighbourColours(uint32_t* texels, int width, int height, int stride) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t& texel = texels[static_cast<size_t>(y) * stride + x];
+      if (Visible(texel)) continue;
+      uint32_t sum[3] = {0, 0, 0};
+      uint32_t count = 0;
+      for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
+        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+          const uint32_t n = texels[static_cast<size_t>(ny) * stride + nx];
+          if (!Visible(n)) continue;
+          sum[0] += (n >> 16) & 0xFF;
+          sum[1] += (n >> 8) & 0xFF;
+          sum[2] += n & 0xFF;
+          ++count;
+        }
+      }
+      if (count != 0)
+        texel = (sum[0] + count / 2) / count << 16 | (sum[1] + count / 2) / count << 8 |
+                (sum[2] + count / 2) / count;
+    }
+  }
+}
+
+void MakeCopy(const Image& image, bool colorKey, uint32_t key, SampleCopy& copy) {
+  const int stride = image.width + 1;
+  copy.pixels.resize(static_cast<size_t>(stride) * (image.height + 1));
+  uint32_t* out = copy.pixels.data();
+  for (int y = 0; y < image.height; ++y) {
+    const uint32_t* row = image.Row(y);
+    uint32_t* outRow = out + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t texel = row[x];
+      outRow[x] = colorKey && (texel & 0xFFFFFF) == key ? 0 : texel;
+      if (!Visible(outRow[x])) outRow[x] = 0;
+    }
+  }
+  GiveHiddenTexelsNeighbourColours(out, image.width, image.height, stride);
+  for (int y = 0; y < image.height; ++y) {
+    uint32_t* outRow = out + static_cast<size_t>(y) * stride;
+    outRow[image.width] = outRow[image.width - 1];
+  }
+  std::copy_n(out + static_cast<size_t>(image.height - 1) * stride, stride,
+              out + static_cast<size_t>(image.height) * stride);
+  copy.revision = image.revision;
+  copy.key = key;
+  copy.ready = true;
+}
+
+}  // namespace
+
+SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key) {
+  SampleCopy& copy = colorKey ? image.keyedCopy : image.plainCopy;
+  if (!colorKey) key = 0;
+  if (!copy.ready || copy.revision != image.revision || copy.key != key)
+    MakeCopy(image, colorKey, key, copy);
+  return {copy.pixels.data(), image.width + 1};
+}
+
+}  // namespace kit

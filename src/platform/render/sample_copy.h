@@ -1,0 +1,15 @@
+// The sample copies scaled and turned drawing reads (see SampleCopy).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/render/image.h"
+#include "platform/render/kernels.h"
+
+namespace kit {
+
+// The image's copy for drawing with or without the colour key, made or
+// remade when the pixels or the key changed since it was made.
+SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key);
+
+}  // namespace kit

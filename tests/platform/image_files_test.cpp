@@ -1,0 +1,163 @@
+// Pictures loaded from game files, whole or cut into sheets of cells.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/render/image.h"
+#include "support/headless_kit.h"
+#include "support/picture_files.h"
+
+namespace {
+
+using testpics::Bytes;
+using testpics::Pixels;
+
+constexpr int kCellW = 4;
+constexpr int kCellH = 3;
+
+// A 3 x 2 sheet of 4 x 3 cells: each pixel says which cell and where in it.
+uint32_t SheetPixel(int x, int y) {
+  const int cell = (y / kCellH) * 3 + x / kCellW;
+  return 0xFF000000u | cell << 16 | (x % kCellW) << 8 | (y % kCellH);
+}
+
+Pixels SheetPixels(int width, int height) {
+  Pixels pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(SheetPixel(x, y));
+  return pixels;
+}
+
+std::string AsString(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class PictureFiles : public testsupport::HeadlessKit {
+ protected:
+  int CountLogLines(const std::string& needle) {
+    std::istringstream lines(ReadLog());
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+      count += line.find(needle) != std::string::npos;
+    return count;
+  }
+
+  void WriteSheet(const std::string& path, int width, int height) {
+    WriteFile(path,
+              AsString(testpics::WriteBmp(width, height, 24, SheetPixels(width, height), false)));
+  }
+};
+
+TEST_F(PictureFiles, TellsTheFormatByContentNotByName) {
+  const Pixels pixels = SheetPixels(4, 3);
+  struct {
+    const char* file;
+    const char* gamePath;
+    Bytes bytes;
+  } cases[] = {
+      {"Resource/bg00.dat", "Resource\\bg00.dat", testpics::WriteBmp(4, 3, 24, pixels, true)},
+      {"looks.png", "looks.png", testpics::WriteTga(4, 3, pixels, {32, true, false, false})},
+      {"looks.bmp", "looks.bmp", testpics::WriteBmp(4, 3, 32, pixels, false)},
+      {"looks.jpg", "looks.jpg", testpics::WriteTga(4, 3, pixels, {24, false, true, false})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(c.file, AsString(c.bytes));
+    const int handle = LoadImageFile(c.gamePath);
+    ASSERT_GT(handle, 0);
+    const kit::Image* image = kit::FindImage(handle);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixels, pixels);
+  }
+}
+
+TEST_F(PictureFiles, MissingOrUndecodableFileGivesMinusOneAndOneLogLine) {
+  WriteFile("Resource/broken.dat", "this is no picture");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(LoadImageFile("Resource\\missing.dat"), -1);
+    EXPECT_EQ(LoadImageFile("Resource\\broken.dat"), -1);
+  }
+  EXPECT_EQ(CountLogLines("missing.dat"), 1) << ReadLog();
+  EXPECT_EQ(CountLogLines("broken.dat"), 1) << ReadLog();
+  EXPECT_NE(ReadLog().find("not a PNG, JPEG, BMP or TGA picture"), std::string::npos) << ReadLog();
+}
+
+TEST_F(PictureFiles, SheetIsCutRowByRowIntoCountCells) {
+  WriteSheet("Resource/sheet.dat", 3 * kCellW, 2 * kCellH);
+  int handles[7] = {0, 0, 0, 0, 0, 0, 12345};
+  // Five of the six cells: the last handle slots are left alone.
+  ASSERT_EQ(LoadImageSheet("Resource\\sheet.dat", 5, 3, 2, kCellW, kCellH, handles), 0);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const kit::Image* cell = kit::FindImage(handles[i]);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->width, kCellW);
+    ASSERT_EQ(cell->height, kCellH);
+    for (int y = 0; y < kCellH; ++y)
+      for (int x = 0; x < kCellW; ++x)
+        EXPECT_EQ(cell->Row(y)[x], 0xFF000000u | i << 16 | x << 8 | y) << x << "," << y;
+  }
+  EXPECT_EQ(handles[5], 0);
+  EXPECT_EQ(handles[6], 12345);
+}
+
+TEST_F(PictureFiles, SheetFailuresSetEveryEntryToMinusOne) {
+  WriteSheet("Resource/sheet.dat", 3 * kCellW, 2 * kCellH);
+  WriteFile("Resource/broken.dat", "BM not really");
+  struct {
+    const char* name;
+    const char* path;
+    int count, columns, rows, cellW, cellH;
+  } cases[] = {
+      {"missing file", "Resource\\none.dat", 4, 3, 2, kCellW, kCellH},
+      {"undecodable file", "Resource\\broken.dat", 4, 3, 2, kCellW, kCellH},
+      {"no columns", "Resource\\sheet.dat", 4, 0, 2, kCellW, kCellH},
+      {"negative rows", "Resource\\sheet.dat", 4, 3, -2, kCellW, kCellH},
+      {"zero-wide cells", "Resource\\sheet.dat", 4, 3, 2, 0, kCellH},
+      {"cells past the side limit", "Resource\\sheet.dat", 4, 3, 2, kCellW, 100000},
+      {"more cells than the grid", "Resource\\sheet.dat", 7, 3, 2, kCellW, kCellH},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int handles[8] = {0, 0, 0, 0, 0, 0, 0, 777};
+    EXPECT_EQ(LoadImageSheet(c.path, c.count, c.columns, c.rows, c.cellW, c.cellH, handles), -1);
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(handles[i], -1) << i;
+    EXPECT_EQ(handles[7], 777);
+  }
+}
+
+TEST_F(PictureFiles, SheetWithNoCellsOrNoArrayDoesNothing) {
+  WriteSheet("Resource/sheet.dat", 3 * kCellW, 2 * kCellH);
+  int handles[2] = {55, 66};
+  EXPECT_EQ(LoadImageSheet("Resource\\sheet.dat", 0, 3, 2, kCellW, kCellH, handles), -1);
+  EXPECT_EQ(LoadImageSheet("Resource\\sheet.dat", -3, 3, 2, kCellW, kCellH, handles), -1);
+  EXPECT_EQ(handles[0], 55);
+  EXPECT_EQ(handles[1], 66);
+  EXPECT_EQ(LoadImageSheet("Resource\\sheet.dat", 2, 3, 2, kCellW, kCellH, nullptr), -1);
+}
+
+TEST_F(PictureFiles, PictureSmallerThanTheCutLeavesTheRestTransparent) {
+  // 6 x 4: the first cell whole but for one row, the second cut at x = 6,
+  // the fourth (second row) holds only the picture's last row.
+  WriteSheet("Resource/small.dat", 6, 4);
+  int handles[4] = {};
+  ASSERT_EQ(LoadImageSheet("Resource\\small.dat", 4, 3, 2, kCellW, kCellH, handles), 0);
+  const kit::Image* second = kit::FindImage(handles[1]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Row(0)[0], SheetPixel(4, 0));
+  EXPECT_EQ(second->Row(0)[1], SheetPixel(5, 0));
+  EXPECT_EQ(second->Row(0)[2], 0u);
+  EXPECT_EQ(second->Row(2)[3], 0u);
+  const kit::Image* third = kit::FindImage(handles[2]);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->pixels, Pixels(kCellW * kCellH, 0u));
+  const kit::Image* fourth = kit::FindImage(handles[3]);
+  ASSERT_NE(fourth, nullptr);
+  EXPECT_EQ(fourth->Row(0)[3], SheetPixel(3, 3));
+  EXPECT_EQ(fourth->Row(1)[0], 0u);
+  EXPECT_EQ(CountLogLines("small.dat"), 1) << ReadLog();
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Damaged and hostile picture files are refused quickly and without harm: a
+// cut file never decodes to a picture padded with made-up pixels, and a
+// header that declares more than the file holds is refused before anything
+// is allocated for it.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/image/decode.h"
+#include "support/picture_files.h"
+
+namespace {
+
+using testpics::Bytes;
+using testpics::Pixels;
+
+Pixels Gradient(int width, int height) {
+  Pixels pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels.push_back(0xFF000000u | (x * 16) << 16 | (y * 16) << 8 | ((x + y) * 8));
+  return pixels;
+}
+
+Bytes SmallPng() {
+  Bytes rows;
+  for (uint32_t p : Gradient(8, 8))
+    rows.insert(rows.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+  return testpics::WritePng(testpics::Png(8, 8, PNG_COLOR_TYPE_RGB, 8, rows));
+}
+
+Bytes SmallJpeg(testpics::JpegMode mode = testpics::JpegMode::kBaseline) {
+  Bytes samples;
+  for (int i = 0; i < 16 * 16; ++i) samples.push_back(static_cast<uint8_t>(i * 7));
+  return testpics::WriteJpeg(16, 16, 1, samples, mode);
+}
+
+Bytes SmallBmp() {
+  return testpics::WriteBmp(5, 4, 24, Gradient(5, 4), false);
+}
+
+Bytes SmallTga(bool runLength) {
+  Pixels pixels = Gradient(6, 4);
+  pixels[3] = pixels[4] = pixels[5] = pixels[2];
+  return testpics::WriteTga(6, 4, pixels, {32, runLength, false, false});
+}
+
+struct Refusal {
+  bool refused;
+  std::string error;
+  double seconds;
+};
+
+Refusal Try(const Bytes& bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string error;
+  const bool decoded = kit::DecodeImage(bytes.data(), bytes.size(), &error) != nullptr;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return {!decoded, error, took.count()};
+}
+
+TEST(DecodeDamaged, EveryCutThatLosesPixelDataIsRefused) {
+  // PNG's closing chunk holds no pixel and may go missing.
+  struct {
+    const char* name;
+    Bytes file;
+    size_t harmlessTail;
+  } cases[] = {
+      {"png", SmallPng(), 12},
+      {"baseline jpeg", SmallJpeg(), 0},
+      {"progressive jpeg", SmallJpeg(testpics::JpegMode::kProgressive), 0},
+      {"arithmetic-coded jpeg", SmallJpeg(testpics::JpegMode::kArithmetic), 0},
+      {"bmp", SmallBmp(), 0},
+      {"tga", SmallTga(false), 0},
+      {"run-length tga", SmallTga(true), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(kit::DecodeImage(c.file.data(), c.file.size(), nullptr));
+    for (size_t cut = 0; cut + c.harmlessTail < c.file.size(); ++cut) {
+      const Bytes prefix(c.file.begin(), c.file.begin() + cut);
+      const Refusal r = Try(prefix);
+      EXPECT_TRUE(r.refused) << "kept " << cut << " of " << c.file.size() << " bytes";
+      EXPECT_FALSE(r.error.empty());
+    }
+  }
+}
+
+TEST(DecodeDamaged, JpegWithAMarkerInsideItsDataIsRefused) {
+  Bytes jpeg = SmallJpeg();
+  // The entropy-coded data ends just before the end marker; a restart marker
+  // in its middle would make the decoder fill the rest with grey.
+  const size_t middle = jpeg.size() - 40;
+  jpeg[middle] = 0xFF;
+  jpeg[middle + 1] = 0xD0;
+  EXPECT_TRUE(Try(jpeg).refused);
+}
+
+TEST(DecodeDamaged, ProgressiveJpegWithHundredsOfScansIsRefused) {
+  Bytes samples(64 * 64, 0x80);
+  const Refusal r = Try(testpics::WriteJpeg(64, 64, 1, samples, testpics::JpegMode::kManyScans));
+  EXPECT_TRUE(r.refused);
+  EXPECT_NE(r.error.find("scans"), std::string::npos) << r.error;
+}
+
+// The sizes that made other readers allocate gigabytes and work for minutes.
+TEST(DecodeHostile, OversizedDeclarationsAreRefusedFast) {
+  struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"png 8192 x 8192", SmallPng()},
+      {"png past the side limit", SmallPng()},
+      {"jpeg 65475 x 65403", SmallJpeg()},
+      {"progressive jpeg 8192 x 8192", SmallJpeg(testpics::JpegMode::kProgressive)},
+      {"progressive jpeg 2000 x 2000", SmallJpeg(testpics::JpegMode::kProgressive)},
+      // Arithmetic-coded data that runs into a marker goes on as zeros
+      // without a warning, so only the size check stops this one.
+      {"arithmetic-coded jpeg 8192 x 8192", SmallJpeg(testpics::JpegMode::kArithmetic)},
+      {"bmp 8192 x 8192", SmallBmp()},
+      {"bmp with widest width and most negative height", SmallBmp()},
+      {"tga 65535 x 65535", SmallTga(false)},
+      {"run-length tga 8192 x 8192", SmallTga(true)},
+  };
+  testpics::SetPngSize(&cases[0].file, 8192, 8192);
+  testpics::SetPngSize(&cases[1].file, 100000, 100000);
+  testpics::SetJpegSize(&cases[2].file, 65475, 65403);
+  testpics::SetJpegSize(&cases[3].file, 8192, 8192);
+  testpics::SetJpegSize(&cases[4].file, 2000, 2000);
+  testpics::SetJpegSize(&cases[5].file, 8192, 8192);
+  testpics::SetBmpSize(&cases[6].file, 8192, 8192);
+  testpics::SetBmpSize(&cases[7].file, 0x7FFFFFFF, INT32_MIN);
+  testpics::SetTgaSize(&cases[8].file, 65535, 65535);
+  testpics::SetTgaSize(&cases[9].file, 8192, 8192);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Refusal r = Try(c.file);
+    EXPECT_TRUE(r.refused);
+    EXPECT_LT(r.seconds, 0.05);
+  }
+}
+
+}  // namespace
