@@ -160,4 +160,26 @@ TEST_F(PictureFiles, PictureSmallerThanTheCutLeavesTheRestTransparent) {
   EXPECT_EQ(CountLogLines("small.dat"), 1) << ReadLog();
 }
 
+TEST_F(PictureFiles, DrawImageFileAtDrawsTheFileAndFreesIt) {
+  Pixels pixels = SheetPixels(3, 2);
+  pixels[1] = 0xFF00FF00;  // pure green: left out under the colour key
+  WriteFile("Resource/loading.dat", AsString(testpics::WriteBmp(3, 2, 24, pixels, false)));
+  SetColorKey(0, 255, 0);
+  SetBlendMode(BLEND_NONE, 255);
+  ASSERT_EQ(DrawImageFileAt(10, 20, "Resource\\loading.dat", 1), 0);
+  const kit::Image& screen = kit::BackBuffer();
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(screen.Row(20 + y)[10 + x], x == 1 && y == 0 ? 0xFF000000u : pixels[y * 3 + x])
+          << x << "," << y;
+  // The picture it drew is gone: the handle before the next one names nothing.
+  const int next = LoadImageFile("Resource\\loading.dat");
+  ASSERT_GT(next, 1);
+  EXPECT_EQ(kit::FindImage(next - 1), nullptr);
+
+  const Pixels before = screen.pixels;
+  EXPECT_EQ(DrawImageFileAt(0, 0, "Resource\\missing.dat", 1), -1);
+  EXPECT_EQ(screen.pixels, before);
+}
+
 }  // namespace

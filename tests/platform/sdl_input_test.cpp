@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/kit.h"
+#include "platform/sdl/key_state.h"
 #include "platform/sdl/pad_reading.h"
 #include "platform/sdl/pad_slots.h"
 #include "platform/sdl/scancode_map.h"
@@ -73,6 +74,54 @@ TEST(ScancodeMap, KeysWithoutACodeGiveZero) {
         static_cast<int>(SDL_NUM_SCANCODES), 100000}) {
     EXPECT_EQ(KitKeyFromScancode(scancode), 0) << scancode;
   }
+}
+
+TEST(KeyState, ATapBetweenTwoPumpsReadsAsHeldForOnePump) {
+  KeyState keys;
+  keys.BeginPump();
+  keys.Press(KEY_ESCAPE);
+  keys.Release(KEY_ESCAPE);
+  EXPECT_TRUE(keys.Down(KEY_ESCAPE));
+  keys.BeginPump();
+  EXPECT_FALSE(keys.Down(KEY_ESCAPE));
+}
+
+TEST(KeyState, HeldKeysStayUntilReleasedAndAReleaseInALaterPumpIsAtOnce) {
+  KeyState keys;
+  keys.BeginPump();
+  keys.Press(KEY_Z);
+  keys.BeginPump();
+  keys.BeginPump();
+  EXPECT_TRUE(keys.Down(KEY_Z));
+  keys.Release(KEY_Z);
+  EXPECT_FALSE(keys.Down(KEY_Z));
+}
+
+TEST(KeyState, PressReleasePressInOnePumpStaysHeld) {
+  KeyState keys;
+  keys.BeginPump();
+  keys.Press(KEY_X);
+  keys.Release(KEY_X);
+  keys.Press(KEY_X);
+  keys.BeginPump();
+  EXPECT_TRUE(keys.Down(KEY_X));
+}
+
+TEST(KeyState, ReleaseAllDropsHeldAndPendingKeysAndBadCodesAreIgnored) {
+  KeyState keys;
+  keys.BeginPump();
+  keys.Press(KEY_UP);
+  keys.Press(KEY_C);
+  keys.Release(KEY_C);
+  keys.ReleaseAll();
+  EXPECT_FALSE(keys.Down(KEY_UP));
+  EXPECT_FALSE(keys.Down(KEY_C));
+  keys.Press(0);
+  keys.Press(-3);
+  keys.Press(KEY_CODE_COUNT);
+  EXPECT_FALSE(keys.Down(0));
+  EXPECT_FALSE(keys.Down(-3));
+  EXPECT_FALSE(keys.Down(KEY_CODE_COUNT));
 }
 
 PadReading Stick(int x, int y) {

@@ -48,6 +48,10 @@ void SdlAudio::Shutdown() {
   subsystemTried_ = false;
 }
 
+void SdlAudio::Pause(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudio::Lock() {
   if (device_ != 0) SDL_LockAudioDevice(device_);
 }

@@ -17,6 +17,8 @@ class SdlAudio {
   void Close();
   // Also ends SDL's audio subsystem, started by the first Open.
   void Shutdown();
+  // A paused device plays silence and does not call the callback.
+  void Pause(bool paused);
   void Lock();
   void Unlock();
 

@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
-#include <array>
-
 #include "platform/log.h"
+#include "platform/sdl/key_state.h"
 #include "platform/sdl/scancode_map.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clock.h"
@@ -31,9 +30,7 @@ class SdlBackend final : public Backend {
   void Present(const uint32_t* pixels) override { video_.Present(pixels); }
   bool PumpEvents() override;
 
-  bool KeyDown(int kitKey) const override {
-    return kitKey >= 0 && kitKey < KEY_CODE_COUNT && keys_[kitKey];
-  }
+  bool KeyDown(int kitKey) const override { return keys_.Down(kitKey); }
   uint32_t JoypadBits(int index) const override { return joypads_.Bits(index); }
   int JoypadCount() const override { return joypads_.Count(); }
 
@@ -49,6 +46,7 @@ class SdlBackend final : public Backend {
   void UnlockAudio() override { audio_.Unlock(); }
 
  private:
+  void Hold();
   void StartJoypads();
   void TakeWindowState();
   void HandleEvent(const SDL_Event& event);
@@ -60,7 +58,7 @@ class SdlBackend final : public Backend {
   SdlAudio audio_;
   SdlJoypads joypads_;
   WindowActivity activity_;
-  std::array<bool, KEY_CODE_COUNT> keys_{};
+  KeyState keys_;
 };
 
 bool SdlBackend::Start(const WindowSettings& settings) {
@@ -79,7 +77,7 @@ bool SdlBackend::Start(const WindowSettings& settings) {
   StartJoypads();
   activity_ = WindowActivity();
   TakeWindowState();
-  keys_.fill(false);
+  keys_.ReleaseAll();
   started_ = true;
   return true;
 }
@@ -96,12 +94,22 @@ void SdlBackend::Shutdown() {
 // Key state comes from key events only: events pushed by tools and tests do
 // not reach SDL's own keyboard state, which the dummy driver leaves empty.
 bool SdlBackend::PumpEvents() {
+  keys_.BeginPump();
   SDL_Event event;
   while (!activity_.IsClosed() && SDL_PollEvent(&event)) HandleEvent(event);
+  if (activity_.MustHold()) Hold();
+  return !activity_.IsClosed();
+}
+
+// The whole game stands still, its sound included, until the window is back
+// or closed.
+void SdlBackend::Hold() {
+  audio_.Pause(true);
+  SDL_Event event;
   while (activity_.MustHold()) {
     if (SDL_WaitEventTimeout(&event, kHoldWaitMs)) HandleEvent(event);
   }
-  return !activity_.IsClosed();
+  audio_.Pause(false);
 }
 
 // Joypads are a bonus: the game still runs with the keyboard without them.
@@ -163,7 +171,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys let go elsewhere would never send their release to us.
-      keys_.fill(false);
+      keys_.ReleaseAll();
       activity_.FocusLost();
       break;
     default:
@@ -173,7 +181,11 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void SdlBackend::SetKey(SDL_Scancode scancode, bool down) {
   const int kitKey = KitKeyFromScancode(scancode);
-  if (kitKey != 0) keys_[kitKey] = down;
+  if (down) {
+    keys_.Press(kitKey);
+  } else {
+    keys_.Release(kitKey);
+  }
 }
 
 }  // namespace

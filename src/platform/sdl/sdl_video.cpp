@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <cstring>
+
 #include "platform/log.h"
 #include "platform/sdl/letterbox.h"
 
@@ -7,10 +9,32 @@ namespace kit {
 
 namespace {
 
+constexpr unsigned kGlRendererName = 0x1F01;
+
 uint32_t RendererFlags(bool accelerated, bool vsync) {
   uint32_t flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
   if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   return flags;
+}
+
+// An OpenGL driver that draws on the processor (a machine without a graphics
+// card, a virtual X server) spends several times the work of SDL's software
+// renderer on every frame: upload, scaled draw, read-back. A renderer the
+// user chose by name is kept.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name =
+      getString ? reinterpret_cast<const char*>(getString(kGlRendererName)) : nullptr;
+  if (!name) return false;
+  for (const char* processorDriver : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+    if (std::strstr(name, processorDriver)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -67,8 +91,9 @@ void SdlVideo::Present(const uint32_t* pixels) {
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   const Letterbox box = FitPicture(outputWidth, outputHeight, KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT);
-  if (smoothScaling_ == box.wholeMultiple) {
-    smoothScaling_ = !box.wholeMultiple;
+  const bool smooth = !box.wholeMultiple;
+  if (smooth != smoothScaling_) {
+    smoothScaling_ = smooth;
     SDL_SetTextureScaleMode(texture_, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -81,7 +106,13 @@ void SdlVideo::Present(const uint32_t* pixels) {
 // An accelerated renderer when the system has one, else SDL's software one.
 bool SdlVideo::CreateRenderer() {
   renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(true, vsync_));
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(false, vsync_));
+  if (renderer_ && DrawsOnTheProcessor(renderer_)) DestroyRenderer();
+  if (!renderer_) {
+    // The software renderer's window surface goes straight to the window
+    // system, not through another OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(false, vsync_));
+  }
   if (!renderer_) {
     LogLine("No renderer could be made: %s", SDL_GetError());
     return false;
