@@ -91,4 +91,6 @@ void kit::CloseLog() {
   if (state.file != nullptr) std::fclose(state.file);
   state.file = nullptr;
   state.fileFailed = false;
+  // A new start directory has a log of its own that has named nothing yet.
+  state.missingLogged.clear();
 }

@@ -15,8 +15,8 @@ void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogUnreadableFile(const char* what, const char* gamePath, const std::string& searchedPath,
                        const char* reason);
 
-// Closes AppLog.txt; the next line opens it again, in the start directory
-// of that time.
+// Closes AppLog.txt and forgets which files were named; the next line opens
+// it again, in the start directory of that time.
 void CloseLog();
 
 }  // namespace kit

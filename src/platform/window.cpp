@@ -1,6 +1,7 @@
 // Start, shutdown, the window settings and the per-frame window work.
 #include <string>
 
+#include "platform/audio/sound.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
@@ -71,6 +72,7 @@ int StartKit() {
   }
   state.running = true;
   state.closed = false;
+  kit::StartSound();
   // A key held while the program starts must already read as held.
   PumpWindowMessages();
   return 0;
@@ -79,6 +81,7 @@ int StartKit() {
 int ShutdownKit() {
   auto& state = State();
   if (!state.running) return 0;
+  kit::StopSound();
   kit::ActiveBackend()->Shutdown();
   state.running = false;
   state.closed = true;

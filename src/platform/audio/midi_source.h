@@ -1,0 +1,27 @@
+// Standard MIDI files (bare or in a RIFF wrapper), synthesised by FluidSynth
+// with a General MIDI soundfont at the device rate.
+#pragma once
+
+#include "platform/audio/pcm_source.h"
+
+namespace kit {
+
+// The bytes of the standard MIDI file inside `data` (the whole of it, or
+// the RIFF wrapper's data chunk), checked chunk by chunk: false when the
+// header is bad or a chunk runs past the end.
+bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* length);
+
+// The first General MIDI soundfont of Debian's packages that is installed;
+// empty when there is none.
+std::string FindSoundFont();
+// Makes FindSoundFont answer this path (empty: search again), so tests can
+// choose a soundfont or none.
+void OverrideSoundFont(const std::string& path);
+
+// A synthesiser playing the file once, or over and over without a gap when
+// `loop` is set; once through, it reads on until the last notes have died
+// away.
+std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, bool loop,
+                                          const std::string& soundFont, std::string* why);
+
+}  // namespace kit

@@ -1,0 +1,38 @@
+// Decoders for the kit's sound files, all behind one reader: interleaved
+// float frames read in order, told apart by content and never by file name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+enum class SoundFormat { kUnknown, kWav, kOggVorbis, kMp3, kMidi };
+
+// What the first bytes say the file is; kUnknown for anything else.
+SoundFormat SniffSoundFormat(const uint8_t* data, size_t size);
+
+// A decoder that reads a sound from its start to its end.
+class PcmSource {
+ public:
+  virtual ~PcmSource() = default;
+  // 1 (mono) or 2 (left, right).
+  virtual int Channels() const = 0;
+  // Frames per second.
+  virtual int Rate() const = 0;
+  // Up to `frames` frames into `out`; 0 at the end, -1 when the data turns
+  // out to be damaged.
+  virtual int Read(float* out, int frames) = 0;
+  // Back to the first frame; false when that fails.
+  virtual bool Rewind() = 0;
+};
+
+// A decoder over the bytes of a WAV, Ogg Vorbis or MP3 file, which it keeps.
+// Null, with the reason in `why`, when the bytes are none of these or are
+// truncated or damaged where that can be told before playing.
+std::unique_ptr<PcmSource> OpenPcmSource(std::vector<uint8_t> bytes, std::string* why);
+
+}  // namespace kit

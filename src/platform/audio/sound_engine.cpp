@@ -1,0 +1,140 @@
+#include "platform/audio/sound_engine.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio/midi_source.h"
+#include "platform/audio/sound.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kSilentRate = 44100;
+// The feeding thread tops the streams up this often; their rings hold far
+// more than this.
+constexpr auto kFeedInterval = std::chrono::milliseconds(5);
+
+struct SoundEngine {
+  Mixer mixer;
+  HandleTable<LoadedSound> sounds;
+  int rate = kSilentRate;
+  bool deviceOpen = false;
+  std::thread feeder;
+  std::mutex feederMutex;
+  std::condition_variable feederWake;
+  bool stopFeeder = false;
+};
+
+// Never destroyed: a feeding thread left running by a program that skips
+// ShutdownKit must not meet a destroyed engine at exit.
+SoundEngine& Engine() {
+  static SoundEngine* engine = new SoundEngine;
+  return *engine;
+}
+
+void MixCallback(void*, float* out, int frames) {
+  Engine().mixer.Render(out, frames);
+}
+
+void FeedUntilStopped() {
+  SoundEngine& engine = Engine();
+  std::unique_lock lock(engine.feederMutex);
+  while (!engine.stopFeeder) {
+    lock.unlock();
+    engine.mixer.FeedStreams();
+    lock.lock();
+    engine.feederWake.wait_for(lock, kFeedInterval, [&] { return engine.stopFeeder; });
+  }
+}
+
+std::unique_ptr<PcmSource> OpenMidi(std::vector<uint8_t> bytes, bool loop, std::string* why) {
+  std::string soundFont = FindSoundFont();
+  if (soundFont.empty()) {
+    *why = "no General MIDI soundfont is installed";
+    return nullptr;
+  }
+  return OpenMidiSource(std::move(bytes), SoundRate(), loop, soundFont, why);
+}
+
+}  // namespace
+
+Mixer& SoundMixer() {
+  return Engine().mixer;
+}
+
+HandleTable<LoadedSound>& LoadedSounds() {
+  return Engine().sounds;
+}
+
+int SoundRate() {
+  return Engine().rate;
+}
+
+std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
+  std::vector<uint8_t> bytes;
+  if (!path || !ReadGameFileBytes(path, "music", &bytes)) return nullptr;
+  std::string why;
+  std::unique_ptr<PcmSource> source =
+      SniffSoundFormat(bytes.data(), bytes.size()) == SoundFormat::kMidi
+          ? OpenMidi(std::move(bytes), loop, &why)
+          : OpenPcmSource(std::move(bytes), &why);
+  if (!source) {
+    LogLine("cannot play music \"%s\": %s; it stays silent", path, why.c_str());
+    return nullptr;
+  }
+  auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
+  // Decoded ahead here so it starts at once, before the feeding thread runs.
+  stream->Feed();
+  return stream;
+}
+
+void StartSound() {
+  SoundEngine& engine = Engine();
+  Backend* backend = ActiveBackend();
+  engine.mixer.SetGameThread(std::this_thread::get_id());
+  if (!backend) {
+    LogLine("no backend: the game runs without sound");
+    return;
+  }
+  // A backend without a device says why in its own log line.
+  int rate = 0;
+  if (!backend->OpenAudio(MixCallback, nullptr, &rate)) return;
+  if (rate <= 0) {
+    backend->CloseAudio();
+    LogLine("the audio device gave no rate: the game runs without sound");
+    return;
+  }
+  engine.rate = rate;
+  engine.deviceOpen = true;
+  engine.stopFeeder = false;
+  engine.feeder = std::thread(FeedUntilStopped);
+}
+
+void StopSound() {
+  SoundEngine& engine = Engine();
+  if (engine.deviceOpen && ActiveBackend()) ActiveBackend()->CloseAudio();
+  engine.deviceOpen = false;
+  if (engine.feeder.joinable()) {
+    {
+      std::lock_guard lock(engine.feederMutex);
+      engine.stopFeeder = true;
+    }
+    engine.feederWake.notify_all();
+    engine.feeder.join();
+  }
+  engine.mixer.StopAllVoices();
+  engine.sounds.Clear();
+  engine.mixer.ReplaceMusic(nullptr);
+  engine.mixer.ReplaceFileSound(nullptr);
+  // The next start begins as a fresh run does: music at full volume.
+  engine.mixer.SetMusicGain(1.0f);
+  engine.rate = kSilentRate;
+}
+
+}  // namespace kit

@@ -1,0 +1,33 @@
+// The kit's sound state behind the kit.h sound operations: the device rate,
+// the mixer, the loaded sounds and the thread that keeps the streams fed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/mixer.h"
+#include "platform/audio/music_stream.h"
+#include "platform/handle_table.h"
+
+namespace kit {
+
+// A loaded sound effect in the mixer's format.
+struct LoadedSound {
+  std::vector<float> samples;  // stereo at SoundRate()
+  size_t frames = 0;
+  float gain = 1.0f;
+};
+
+// The loaded sounds by handle (game thread only).
+HandleTable<LoadedSound>& LoadedSounds();
+
+// The mixer that the kit.h operations drive.
+Mixer& SoundMixer();
+// The device rate sounds are decoded for (a fixed rate while no device is
+// open, so loading works the same without sound).
+int SoundRate();
+// Opens the music or file-sound stream of a game file: Ogg, WAV, MP3 or
+// MIDI, told by content. Null after one log line when it cannot play.
+std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop);
+
+}  // namespace kit

@@ -1,0 +1,156 @@
+// The music and the file sound: streamed, looping without a gap or ending
+// once, replaced by the next piece, and at the music volume.
+#include "platform/audio/music_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/audio/midi_source.h"
+#include "platform/audio/mixer.h"
+#include "platform/sound_fixtures.h"
+
+namespace {
+
+using kit::Mixer;
+using kit::MusicStream;
+using sound_fixtures::RampSample;
+
+constexpr int kRate = 48000;
+
+std::unique_ptr<MusicStream> RampStream(int rate, int frames, int period, bool loop) {
+  std::string why;
+  auto source = kit::OpenPcmSource(sound_fixtures::MakeRampWav(rate, frames, period), &why);
+  EXPECT_TRUE(source) << why;
+  return std::make_unique<MusicStream>(std::move(source), kRate, loop);
+}
+
+// A mixer whose Render feeds the streams itself, as on the headless backend.
+struct MixerOnThisThread : Mixer {
+  MixerOnThisThread() { SetGameThread(std::this_thread::get_id()); }
+  std::vector<float> Render(int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    Mixer::Render(out.data(), frames);
+    return out;
+  }
+};
+
+TEST(MusicStream, ALoopingPieceWrapsWithoutAGap) {
+  MixerOnThisThread mixer;
+  mixer.ReplaceMusic(RampStream(kRate, 1000, 1000, true));
+  auto out = mixer.Render(3500);
+  for (int n = 0; n < 3500; ++n) {
+    ASSERT_EQ(out[n * 2], RampSample(n % 1000, 1000)) << "frame " << n;
+    ASSERT_EQ(out[n * 2 + 1], out[n * 2]) << "frame " << n;
+  }
+}
+
+TEST(MusicStream, AResampledLoopHasNoSilentFrameAtItsSeams) {
+  MixerOnThisThread mixer;
+  mixer.ReplaceMusic(RampStream(22050, 300, 300, true));
+  auto out = mixer.Render(kRate);
+  for (int n = 0; n < kRate; ++n) ASSERT_NE(out[n * 2], 0.0f) << "frame " << n;
+}
+
+TEST(MusicStream, APiecePlayedOnceEndsAfterItsLastFrame) {
+  MixerOnThisThread mixer;
+  auto stream = RampStream(kRate, 1000, 1000, false);
+  MusicStream* playing = stream.get();
+  mixer.ReplaceMusic(std::move(stream));
+  auto out = mixer.Render(1500);
+  EXPECT_EQ(out[999 * 2], RampSample(999, 1000));
+  EXPECT_EQ(out[1000 * 2], 0.0f);
+  EXPECT_EQ(out[1499 * 2], 0.0f);
+  EXPECT_TRUE(playing->Finished());
+}
+
+TEST(MusicStream, TheNextPieceReplacesTheMusicFromItsStart) {
+  MixerOnThisThread mixer;
+  mixer.ReplaceMusic(RampStream(kRate, 5000, 5000, true));
+  mixer.Render(700);
+  auto old = mixer.ReplaceMusic(RampStream(kRate, 5000, 50, true));
+  ASSERT_NE(old, nullptr);
+  auto out = mixer.Render(100);
+  for (int n = 0; n < 100; ++n) ASSERT_EQ(out[n * 2], RampSample(n, 50)) << "frame " << n;
+  mixer.ReplaceMusic(nullptr);
+  for (float v : mixer.Render(100)) ASSERT_EQ(v, 0.0f);
+}
+
+TEST(MusicStream, TheMusicVolumeAppliesFromTheNextBlockAndNotToTheFileSound) {
+  MixerOnThisThread mixer;
+  mixer.ReplaceMusic(RampStream(kRate, 1000, 1000, true));
+  mixer.SetMusicGain(0.5f);
+  auto out = mixer.Render(10);
+  EXPECT_EQ(out[4], RampSample(2, 1000) * 0.5f);
+  mixer.ReplaceMusic(nullptr);
+  mixer.ReplaceFileSound(RampStream(kRate, 1000, 1000, true));
+  EXPECT_EQ(mixer.Render(10)[4], RampSample(2, 1000));
+  mixer.StopFileSound();
+  for (float v : mixer.Render(100)) ASSERT_EQ(v, 0.0f);
+}
+
+class MidiMusic : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* path :
+         {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"})
+      if (FILE* f = std::fopen(path, "rb")) {
+        std::fclose(f);
+        soundFont_ = path;
+        return;
+      }
+    GTEST_SKIP() << "no General MIDI soundfont installed";
+  }
+
+  std::unique_ptr<MusicStream> Open(std::vector<uint8_t> midi, bool loop) {
+    std::string why;
+    auto source = kit::OpenMidiSource(std::move(midi), kRate, loop, soundFont_, &why);
+    EXPECT_TRUE(source) << why;
+    return source ? std::make_unique<MusicStream>(std::move(source), kRate, loop) : nullptr;
+  }
+
+  std::string soundFont_;
+};
+
+TEST_F(MidiMusic, ANoteIsSynthesisedAndAOnceOnlyPieceDiesAway) {
+  MixerOnThisThread mixer;
+  auto stream = Open(sound_fixtures::MakeMidi(0.5), false);
+  ASSERT_TRUE(stream);
+  MusicStream* playing = stream.get();
+  mixer.ReplaceMusic(std::move(stream));
+  auto out = mixer.Render(kRate * 5);
+  EXPECT_GT(sound_fixtures::MeasureStereo(out, 0, kRate / 2).rmsLeft, 0.003);
+  EXPECT_EQ(sound_fixtures::MeasureStereo(out, kRate * 4, kRate).peak, 0.0);
+  EXPECT_TRUE(playing->Finished());
+}
+
+TEST_F(MidiMusic, ALoopingPieceStartsOver) {
+  MixerOnThisThread mixer;
+  mixer.ReplaceMusic(Open(sound_fixtures::MakeMidi(0.25), true));
+  auto out = mixer.Render(kRate * 5);
+  EXPECT_GT(sound_fixtures::MeasureStereo(out, kRate * 4, kRate).rmsLeft, 0.003);
+}
+
+TEST(MidiFile, DamagedOrTruncatedFilesAreRefusedAndTheRiffWrapperIsOpened) {
+  auto midi = sound_fixtures::MakeMidi(0.5);
+  size_t offset = 0, length = 0;
+  EXPECT_TRUE(kit::FindMidiFile(midi.data(), midi.size(), &offset, &length));
+  std::vector<uint8_t> cut(midi.begin(), midi.end() - 3);
+  EXPECT_FALSE(kit::FindMidiFile(cut.data(), cut.size(), &offset, &length));
+  std::vector<uint8_t> noTracks(midi.begin(), midi.begin() + 14);
+  EXPECT_FALSE(kit::FindMidiFile(noTracks.data(), noTracks.size(), &offset, &length));
+  std::vector<uint8_t> badFormat = midi;
+  badFormat[9] = 7;
+  EXPECT_FALSE(kit::FindMidiFile(badFormat.data(), badFormat.size(), &offset, &length));
+
+  std::vector<uint8_t> riff = {'R', 'I', 'F', 'F', 0,   0,   0,   0,
+                               'R', 'M', 'I', 'D', 'd', 'a', 't', 'a'};
+  for (int i = 0; i < 4; ++i) riff.push_back(static_cast<uint8_t>(midi.size() >> (8 * i)));
+  riff.insert(riff.end(), midi.begin(), midi.end());
+  EXPECT_EQ(kit::SniffSoundFormat(riff.data(), riff.size()), kit::SoundFormat::kMidi);
+  ASSERT_TRUE(kit::FindMidiFile(riff.data(), riff.size(), &offset, &length));
+  EXPECT_EQ(offset, 20u);
+  EXPECT_EQ(length, midi.size());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "platform/sound_fixtures.h"
+
+#include <lame/lame.h>
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sound_fixtures {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+void PutLe(std::vector<uint8_t>* out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutBe(std::vector<uint8_t>* out, uint32_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutTag(std::vector<uint8_t>* out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(tag[i]));
+}
+
+int FrameCount(const Tone& tone) {
+  return static_cast<int>(std::lround(tone.rate * tone.seconds));
+}
+
+// Channel c of frame n: the right channel is a fifth above the left, so a
+// swap or a copy of one side into the other shows.
+double ToneSample(const Tone& tone, int n, int c) {
+  double frequency = tone.frequency * (c == 0 ? 1.0 : 1.5);
+  return tone.amplitude * std::sin(kTwoPi * frequency * n / tone.rate);
+}
+
+std::vector<uint8_t> WavFile(int rate, int channels, int bits, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> out;
+  PutTag(&out, "RIFF");
+  PutLe(&out, static_cast<uint32_t>(36 + data.size()), 4);
+  PutTag(&out, "WAVE");
+  PutTag(&out, "fmt ");
+  PutLe(&out, 16, 4);
+  PutLe(&out, 1, 2);
+  PutLe(&out, channels, 2);
+  PutLe(&out, rate, 4);
+  PutLe(&out, rate * channels * bits / 8, 4);
+  PutLe(&out, channels * bits / 8, 2);
+  PutLe(&out, bits, 2);
+  PutTag(&out, "data");
+  PutLe(&out, static_cast<uint32_t>(data.size()), 4);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+void PutPages(ogg_stream_state* stream, std::vector<uint8_t>* out, bool flush) {
+  ogg_page page;
+  while (flush ? ogg_stream_flush(stream, &page) : ogg_stream_pageout(stream, &page)) {
+    out->insert(out->end(), page.header, page.header + page.header_len);
+    out->insert(out->end(), page.body, page.body + page.body_len);
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> MakeWav(const Tone& tone, int bits) {
+  std::vector<uint8_t> data;
+  for (int n = 0; n < FrameCount(tone); ++n)
+    for (int c = 0; c < tone.channels; ++c) {
+      double v = ToneSample(tone, n, c);
+      if (bits == 8)
+        data.push_back(static_cast<uint8_t>(std::lround(128 + v * 127)));
+      else
+        PutLe(&data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))), 2);
+    }
+  return WavFile(tone.rate, tone.channels, bits, data);
+}
+
+int16_t RampValue(int n, int period) {
+  return static_cast<int16_t>((n % period + 1) * 16384 / period);
+}
+
+float RampSample(int n, int period) {
+  return RampValue(n, period) / 32768.0f;
+}
+
+std::vector<uint8_t> MakeRampWav(int rate, int frames, int period) {
+  std::vector<uint8_t> data;
+  for (int n = 0; n < frames; ++n) PutLe(&data, static_cast<uint16_t>(RampValue(n, period)), 2);
+  return WavFile(rate, 1, 16, data);
+}
+
+std::vector<uint8_t> MakeOgg(const Tone& tone) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.4f);
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1);
+  ogg_packet header, commentHeader, codeHeader;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &commentHeader);
+  ogg_stream_packetin(&stream, &codeHeader);
+  std::vector<uint8_t> out;
+  PutPages(&stream, &out, true);
+
+  int frames = FrameCount(tone);
+  float** planes = vorbis_analysis_buffer(&dsp, frames);
+  for (int n = 0; n < frames; ++n)
+    for (int c = 0; c < tone.channels; ++c)
+      planes[c][n] = static_cast<float>(ToneSample(tone, n, c));
+  vorbis_analysis_wrote(&dsp, frames);
+  vorbis_analysis_wrote(&dsp, 0);
+  ogg_packet packet;
+  while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+    vorbis_analysis(&block, nullptr);
+    vorbis_bitrate_addblock(&block);
+    while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+      ogg_stream_packetin(&stream, &packet);
+      PutPages(&stream, &out, false);
+    }
+  }
+  PutPages(&stream, &out, true);
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return out;
+}
+
+std::vector<uint8_t> MakeMp3(const Tone& tone) {
+  lame_t lame = lame_init();
+  lame_set_in_samplerate(lame, tone.rate);
+  lame_set_out_samplerate(lame, tone.rate);
+  lame_set_num_channels(lame, tone.channels);
+  lame_set_mode(lame, tone.channels == 1 ? MONO : STEREO);
+  lame_set_brate(lame, 96);
+  lame_set_quality(lame, 5);
+  lame_init_params(lame);
+  int frames = FrameCount(tone);
+  std::vector<short> left(frames), right(frames);
+  for (int n = 0; n < frames; ++n) {
+    left[n] = static_cast<short>(std::lround(ToneSample(tone, n, 0) * 32767));
+    right[n] = static_cast<short>(std::lround(ToneSample(tone, n, tone.channels - 1) * 32767));
+  }
+  std::vector<uint8_t> out(frames * 5 / 4 + 7200);
+  int written = lame_encode_buffer(lame, left.data(), right.data(), frames, out.data(),
+                                   static_cast<int>(out.size()));
+  written += lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
+  out.resize(static_cast<size_t>(written));
+  // The first frame was kept free for the tag that says how long the sound
+  // is, so decoders trim the encoder's padding.
+  uint8_t tag[2880];
+  size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
+  std::memcpy(out.data(), tag, std::min(tagSize, out.size()));
+  lame_close(lame);
+  return out;
+}
+
+std::vector<uint8_t> MakeMidi(double seconds) {
+  const int division = 480;  // ticks per quarter note; 120 beats a minute
+  uint32_t ticks = static_cast<uint32_t>(seconds * 2 * division);
+  std::vector<uint8_t> track = {0x00, 0xC0, 0x00, 0x00, 0x90, 60, 100};
+  // The delta time as a variable-length number.
+  std::vector<uint8_t> delta = {static_cast<uint8_t>(ticks & 0x7F)};
+  for (ticks >>= 7; ticks; ticks >>= 7) delta.insert(delta.begin(), 0x80 | (ticks & 0x7F));
+  track.insert(track.end(), delta.begin(), delta.end());
+  track.insert(track.end(), {0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
+  std::vector<uint8_t> out;
+  PutTag(&out, "MThd");
+  PutBe(&out, 6, 4);
+  PutBe(&out, 0, 2);
+  PutBe(&out, 1, 2);
+  PutBe(&out, division, 2);
+  PutTag(&out, "MTrk");
+  PutBe(&out, static_cast<uint32_t>(track.size()), 4);
+  out.insert(out.end(), track.begin(), track.end());
+  return out;
+}
+
+Measure MeasureStereo(const std::vector<float>& samples, size_t first, size_t count) {
+  Measure m;
+  double sumLeft = 0, sumRight = 0;
+  for (size_t i = first; i < first + count && i * 2 + 1 < samples.size(); ++i) {
+    float l = samples[i * 2], r = samples[i * 2 + 1];
+    sumLeft += l * l;
+    sumRight += r * r;
+    m.peak = std::max({m.peak, std::fabs(double{l}), std::fabs(double{r})});
+    if (i > first && (l >= 0) != (samples[(i - 1) * 2] >= 0)) ++m.crossingsLeft;
+  }
+  if (count > 0) {
+    m.rmsLeft = std::sqrt(sumLeft / count);
+    m.rmsRight = std::sqrt(sumRight / count);
+  }
+  return m;
+}
+
+}  // namespace sound_fixtures

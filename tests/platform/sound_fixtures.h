@@ -1,0 +1,40 @@
+// Sound files made by the tests: short sine tones in WAV, Ogg Vorbis and
+// MP3, a few notes of MIDI, and a way to measure what came out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace sound_fixtures {
+
+struct Tone {
+  int rate = 44100;
+  int channels = 1;
+  double seconds = 0.25;
+  double frequency = 440.0;
+  double amplitude = 0.5;
+};
+
+std::vector<uint8_t> MakeWav(const Tone& tone, int bits);
+std::vector<uint8_t> MakeOgg(const Tone& tone);
+std::vector<uint8_t> MakeMp3(const Tone& tone);
+// One track: a middle C on a piano for `seconds`, then the end of track.
+std::vector<uint8_t> MakeMidi(double seconds);
+
+// A mono 16-bit WAV whose sample n is RampSample(n, period): never zero,
+// and every frame of a period differs from its neighbours, so seams and
+// gaps show.
+std::vector<uint8_t> MakeRampWav(int rate, int frames, int period);
+float RampSample(int n, int period);
+
+struct Measure {
+  double rmsLeft = 0;
+  double rmsRight = 0;
+  double peak = 0;
+  int crossingsLeft = 0;  // sign changes of the left channel
+};
+// Over stereo frames [first, first + count).
+Measure MeasureStereo(const std::vector<float>& samples, size_t first, size_t count);
+
+}  // namespace sound_fixtures

@@ -1,0 +1,198 @@
+// The kit's sound operations end to end on the headless backend: what the
+// game loads, plays and changes is read back from the mixed sound.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/audio/midi_source.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "platform/sound_fixtures.h"
+#include "support/headless_kit.h"
+
+namespace {
+
+using sound_fixtures::MeasureStereo;
+using sound_fixtures::Tone;
+
+class SoundKit : public testsupport::HeadlessKit {
+ protected:
+  void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+  }
+
+  // What the mixer gives over the next `ms` milliseconds of virtual time.
+  std::vector<float> Listen(int ms) {
+    kit::headless::TakeMixedAudio();
+    SleepMilliseconds(ms);
+    return kit::headless::TakeMixedAudio();
+  }
+
+  double Loudness(int ms) {
+    auto heard = Listen(ms);
+    return MeasureStereo(heard, 0, heard.size() / 2).rmsLeft;
+  }
+
+  int LogLinesNaming(const std::string& name) {
+    std::istringstream log(ReadLog());
+    int count = 0;
+    for (std::string line; std::getline(log, line);) count += line.find(name) != std::string::npos;
+    return count;
+  }
+};
+
+constexpr double kToneRms = 0.5 / 1.4142135623730951;
+const Tone kLongTone{44100, 1, 2.0};
+
+TEST_F(SoundKit, SoundsAreToldByContentWhateverTheirNames) {
+  Write("Resource/SE/a.mp3", sound_fixtures::MakeWav(kLongTone, 16));
+  Write("Resource/SE/b.wav", sound_fixtures::MakeOgg(kLongTone));
+  Write("Resource/SE/c.ogg", sound_fixtures::MakeMp3(kLongTone));
+  for (const char* path : {"Resource\\SE\\a.mp3", "Resource\\SE\\b.wav", "resource\\se\\C.OGG"}) {
+    SCOPED_TRACE(path);
+    int handle = LoadSoundFile(path);
+    ASSERT_GT(handle, 0);
+    ASSERT_EQ(PlaySoundHandle(handle, 1, 1), 0);
+    EXPECT_NEAR(Loudness(500), kToneRms, 0.03);
+    DeleteAllSounds(0);
+  }
+  EXPECT_EQ(Loudness(100), 0.0);
+}
+
+TEST_F(SoundKit, MissingTruncatedAndCorruptFilesGiveNoHandleAndOneLogLine) {
+  auto ogg = sound_fixtures::MakeOgg(kLongTone);
+  Write("Resource/SE/cut.wav", std::vector<uint8_t>(ogg.begin(), ogg.begin() + ogg.size() / 2));
+  Write("Resource/SE/junk.wav", std::vector<uint8_t>(3000, 0x5A));
+  for (const char* name : {"missing.wav", "cut.wav", "junk.wav"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(LoadSoundFile((std::string("Resource\\SE\\") + name).c_str()), -1);
+    EXPECT_EQ(LogLinesNaming(name), 1);
+  }
+  EXPECT_EQ(LoadSoundFile(nullptr), -1);
+}
+
+TEST_F(SoundKit, EmptyZeroAndStaleHandlesAreRefusedWithoutSound) {
+  Write("tone.wav", sound_fixtures::MakeWav(kLongTone, 16));
+  int first = LoadSoundFile("tone.wav");
+  ASSERT_GT(first, 0);
+  // An entry of a zeroed handle table that was never loaded holds 0: it
+  // must not name the first sound.
+  for (int handle : {0, -1, first + 1000}) {
+    SCOPED_TRACE(handle);
+    EXPECT_EQ(PlaySoundHandle(handle, 1, 1), -1);
+    EXPECT_EQ(SetSoundVolume(10000, handle), -1);
+  }
+  EXPECT_EQ(Loudness(100), 0.0);
+  DeleteAllSounds(0);
+  EXPECT_EQ(PlaySoundHandle(first, 1, 1), -1);
+  int second = LoadSoundFile("tone.wav");
+  EXPECT_GT(second, first);
+  EXPECT_EQ(Loudness(100), 0.0);
+}
+
+TEST_F(SoundKit, SoundVolumesFollowTheCurveAndAreClamped) {
+  Write("tone.wav", sound_fixtures::MakeWav(kLongTone, 16));
+  int handle = LoadSoundFile("tone.wav");
+  struct Case {
+    int volume;
+    double gain;
+  } cases[] = {{10000, 1.0}, {9500, 0.5623}, {8000, 0.1}, {25000, 1.0}, {0, 0.0}, {-40, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    ASSERT_EQ(SetSoundVolume(c.volume, handle), 0);
+    PlaySoundHandle(handle, 1, 1);
+    EXPECT_NEAR(Loudness(200), kToneRms * c.gain, 0.01 * c.gain + 1e-9);
+  }
+}
+
+TEST_F(SoundKit, AVolumeChangeReachesASoundAlreadyPlaying) {
+  Write("tone.wav", sound_fixtures::MakeWav(kLongTone, 16));
+  int handle = LoadSoundFile("tone.wav");
+  PlaySoundHandle(handle, 1, 1);
+  EXPECT_NEAR(Loudness(200), kToneRms, 0.01);
+  SetSoundVolume(8000, handle);
+  EXPECT_NEAR(Loudness(200), kToneRms * 0.1, 0.002);
+}
+
+TEST_F(SoundKit, AReplayedSoundRestartsAndTwoSoundsMix) {
+  Write("short.wav", sound_fixtures::MakeWav({48000, 1, 0.3}, 16));
+  Write("other.wav", sound_fixtures::MakeWav({48000, 1, 0.3, 1000.0}, 16));
+  int a = LoadSoundFile("short.wav");
+  int b = LoadSoundFile("other.wav");
+  PlaySoundHandle(a, 1, 1);
+  SleepMilliseconds(200);
+  PlaySoundHandle(a, 1, 1);
+  auto heard = Listen(400);
+  // Restarted at 200 ms, it sounds for 300 ms more, once over.
+  EXPECT_NEAR(MeasureStereo(heard, 0, 14000).rmsLeft, kToneRms, 0.02);
+  EXPECT_EQ(MeasureStereo(heard, 15000, 4000).peak, 0.0);
+  PlaySoundHandle(a, 1, 1);
+  PlaySoundHandle(b, 1, 1);
+  heard = Listen(250);
+  // Two tones of equal strength: their powers add.
+  EXPECT_NEAR(MeasureStereo(heard, 0, 12000).rmsLeft, kToneRms * 1.4142, 0.03);
+}
+
+TEST_F(SoundKit, MusicLoopsIsReplacedStopsAndTakesItsVolume) {
+  Write("Resource/Bgm/03.bgm", sound_fixtures::MakeOgg({44100, 2, 0.2}));
+  Write("Resource/Bgm/02.bgm", sound_fixtures::MakeMp3({22050, 1, 0.2, 880.0}));
+  ASSERT_EQ(PlayMusicFile("Resource\\Bgm\\03.bgm", PLAY_LOOP), 0);
+  auto heard = Listen(1000);
+  // Five times round a 0.2 s piece: sound all through, no gap.
+  for (int at = 0; at + 2400 <= 48000; at += 2400)
+    ASSERT_GT(MeasureStereo(heard, at, 2400).rmsLeft, 0.2) << "at frame " << at;
+  SetMusicVolume(300);
+  EXPECT_NEAR(Loudness(200), kToneRms, 0.05);
+  SetMusicVolume(242);
+  EXPECT_NEAR(Loudness(200), kToneRms * 0.557, 0.03);
+  SetMusicVolume(255);
+
+  ASSERT_EQ(PlayMusicFile("Resource\\Bgm\\02.bgm", PLAY_ONCE), 0);
+  heard = Listen(400);
+  EXPECT_NEAR(MeasureStereo(heard, 480, 7000).crossingsLeft, 2 * 880 * 7000 / 48000.0, 4);
+  EXPECT_EQ(MeasureStereo(heard, 12000, 7200).peak, 0.0);
+
+  PlayMusicFile("Resource\\Bgm\\03.bgm", PLAY_LOOP);
+  EXPECT_GT(Loudness(100), 0.2);
+  StopMusicFile();
+  EXPECT_EQ(Loudness(100), 0.0);
+}
+
+TEST_F(SoundKit, MusicThatCannotPlayStopsTheOldPieceAndLogsOnce) {
+  Write("Resource/Bgm/01.bgm", sound_fixtures::MakeWav(kLongTone, 16));
+  Write("Resource/Bgm/09.bgm", std::vector<uint8_t>{'M', 'T', 'h', 'd', 0, 0});
+  PlayMusicFile("Resource\\Bgm\\01.bgm", PLAY_LOOP);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\09.bgm", PLAY_LOOP), -1);
+  EXPECT_EQ(LogLinesNaming("09.bgm"), 1);
+  EXPECT_EQ(Loudness(100), 0.0);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\99.bgm", PLAY_LOOP), -1);
+  EXPECT_EQ(LogLinesNaming("99.bgm"), 1);
+}
+
+TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
+  Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(0.5));
+  kit::OverrideSoundFont(Dir() + "/none.sf2");
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), -1);
+  EXPECT_EQ(LogLinesNaming("21.bgm"), 1);
+  EXPECT_EQ(Loudness(200), 0.0);
+  kit::OverrideSoundFont("/usr/share/sounds/sf2/TimGM6mb.sf2");
+  if (FILE* f = fopen("/usr/share/sounds/sf2/TimGM6mb.sf2", "rb")) {
+    fclose(f);
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
+    EXPECT_GT(Loudness(400), 0.003);
+    SetMusicVolume(0);
+    EXPECT_EQ(Loudness(200), 0.0);
+  }
+  kit::OverrideSoundFont("");
+}
+
+TEST_F(SoundKit, TheFileSoundPlaysAndStops) {
+  Write("Resource/Bgm/00.bgm", sound_fixtures::MakeWav(kLongTone, 16));
+  ASSERT_EQ(PlayFileAsSound("Resource\\Bgm\\00.bgm", PLAY_LOOP), 0);
+  EXPECT_NEAR(Loudness(200), kToneRms, 0.02);
+  EXPECT_EQ(StopFileSound(), 0);
+  EXPECT_EQ(Loudness(200), 0.0);
+}
+
+}  // namespace
