@@ -31,8 +31,9 @@ TEST(StandinRun, TheProgramRunsOnFreshStandinDataWithoutAMissingFile) {
   std::ifstream logFile(dir / "AppLog.txt");
   const std::string log{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
   std::istringstream lines(log);
+  // Settings files may be missing (the defaults hold); game data may not.
   for (std::string line; std::getline(lines, line);)
-    EXPECT_EQ(line.find("cannot read"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Resource\\"), std::string::npos) << line;
   fs::remove_all(dir);
 }
 
