@@ -7,6 +7,7 @@
 #include "platform/kit_internal.h"
 #include "platform/log.h"
 #include "platform/render/image.h"
+#include "platform/render/render_state.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int StartKit() {
   }
   state.running = true;
   state.closed = false;
+  kit::ResetRenderState();
   kit::StartSound();
   // A key held while the program starts must already read as held.
   PumpWindowMessages();

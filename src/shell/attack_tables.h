@@ -33,3 +33,7 @@ extern CharacterAttackTable g_AttackTables[ATTACK_TABLE_SLOTS];
 // Copies each player's character table into its slot and the hazard's into
 // slot 4.
 void BuildAttackTables();
+
+// One of the thirteen constant tables: 0-10 by character id, 11 empty, 12
+// the arena hazard. Any other number gives the empty table.
+const CharacterAttackTable& ConstantAttackTable(int32_t table);

@@ -33,5 +33,17 @@ extern int32_t g_CpuPressButton[GAME_BUTTONS][INPUT_SLOTS];
 // KeyConfig: per slot, the pad-bit mask of each game button.
 extern int32_t g_KeyConfig[INPUT_SLOTS][GAME_BUTTONS];
 
+// Every slot's start value of g_KeyConfig: buttons 1-5 on pad buttons 1-5.
+constexpr int32_t KEY_CONFIG_DEFAULTS[GAME_BUTTONS] = {0x10, 0x20, 0x40, 0x80, 0x100};
+
+// The pad source each slot reads: joypad 1 merged with the keyboard, then
+// joypads 2-4.
+constexpr int32_t SLOT_PAD_SOURCES[INPUT_SLOTS] = {0x1001, 2, 3, 4};
+
+// Updates the slot's nine counters from the pad source's state.
 void PollPadInput(int32_t source, int32_t slot);
+// Turns the slot's nine CPU countdowns into counter updates.
 void ApplyCpuInput(int32_t slot);
+
+// Counters and countdowns to 0, the key configuration to its defaults.
+void ResetInputState();

@@ -3,6 +3,7 @@
 // run of little-endian 32-bit integers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum Difficulty : int32_t {
@@ -43,5 +44,18 @@ enum DataFileKind : int32_t {
 extern GameConfig g_GameConfig;
 extern DisplayConfig g_DisplayConfig;
 
+// Writes the kind's record (kind 0 the options, 1 the key configuration) as
+// path, replacing the old file only once the new one is complete.
 void WriteDataFile(const char* path, int32_t kind);
+// Reads the kind's record (kind 0 the display settings, 1 the key
+// configuration, 3 the options) from path into the live copy; a missing file
+// changes nothing.
 void ReadDataFile(const char* path, uint32_t kind);
+// What ReadDataFile does with the file's bytes: each complete 4-byte value
+// of the record is set in order; bytes past the record are ignored.
+void ApplyDataFileBytes(uint32_t kind, const uint8_t* bytes, size_t size);
+
+// The option defaults that start-up writes before reading the files.
+void SetGameConfigDefaults();
+// Options and display settings back to all 0, as at program start.
+void ResetSettingsState();

@@ -193,10 +193,11 @@ TEST_F(RenderTest, UnscaledDrawsClipAtEveryEdge) {
 }
 
 // A scaled draw across an edge of the screen shows the same pixels as the
-// same draw made whole on a larger target.
+// same draw made whole on a larger target (moved by a whole number of the
+// 256-pixel pieces in which rows are sampled).
 TEST_F(RenderTest, ScaledDrawsClipAtEveryEdge) {
   const int picture = MakeQuadrants(32);
-  const int margin = 150;
+  const int margin = 256;
   const int large = CreateBlankImage(640 + 2 * margin, 480 + 2 * margin);
   for (int smooth = 0; smooth < 2; ++smooth) {
     SetSmoothScaling(smooth);

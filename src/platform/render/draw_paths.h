@@ -7,6 +7,7 @@
 
 #include "platform/render/image.h"
 #include "platform/render/kernels.h"
+#include "platform/render/quad_map.h"
 
 namespace kit {
 
@@ -14,11 +15,6 @@ namespace kit {
 // top-left at dx, dy, flipped within its own rectangle when asked.
 void BlitUnscaled(Image& target, const Image& picture, int sx, int sy, int w, int h, int64_t dx,
                   int64_t dy, bool flipX, bool flipY, const BlendParams& blend);
-
-struct Point {
-  double x;
-  double y;
-};
 
 // Draws the picture with its top-left, top-right, bottom-right and
 // bottom-left corners at the four points (pixel edges, not centres): an

@@ -19,9 +19,13 @@ constexpr int kMaxImageSide = 8192;
 // 2 x 2 filter never reads outside). Made by the renderer when first needed.
 struct SampleCopy {
   std::vector<uint32_t> pixels;  // (width + 1) x (height + 1)
+  // For bilinear sampling: each texel's 2 x 2 neighbourhood, 16 bytes in
+  // the order the filter consumes them (see sample_copy.cpp).
+  std::vector<uint32_t> blocks;  // width x height x 4
   uint32_t revision = 0;
   uint32_t key = 0;
   bool ready = false;
+  bool blocksReady = false;
 };
 
 struct Image {

@@ -20,24 +20,43 @@ struct BlendParams {
   bool Tinted() const { return tint != 0xFFFFFF; }
 };
 
-// A picture's sample copy (see SampleCopy): texel x + 1 and row y + 1 may be
-// read for every texel x, y of the picture.
+// A picture's sample copy (see SampleCopy). For nearest sampling, `pixels`
+// are its texels, `stride` apart row from row. For bilinear sampling they
+// are its 2 x 2 blocks, four words per texel, `stride` texels a row.
 struct SampleSource {
   const uint32_t* pixels;
   int stride;
 };
 
-// Sample positions are 16.16 fixed point in texels, already clamped by the
-// caller: for nearest sampling to the picture, for bilinear sampling to
-// 0 .. (size - 1) << 16 with the half-texel offset taken off.
+// A piece of row of a mapped draw. Pixel i samples at
+// (u + i * du, v + i * dv), 16.16 fixed point with any filter offset
+// already in, each coordinate clamped to 0..maxU (0..maxV). For nearest
+// sampling the maxima keep to the picture, for bilinear sampling to
+// (size - 1) << 16, its last texel's left edge. The caller keeps
+// u + i * du and v + i * dv within 32 bits.
+struct SampleSpan {
+  int32_t u, v, du, dv;
+  int32_t maxU, maxV;
+};
+
+// n pixels of a mapped draw from dst on, sampled along `span`.
+struct SampleRun {
+  uint32_t* dst;
+  int n;
+  SampleSpan span;
+};
+
 struct RenderKernels {
   void (*blendRow)(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p);
-  // Blends one colour (its alpha taken as opaque) over n pixels.
+  // Blends one colour (its alpha taken as opaque, untinted, never keyed)
+  // over n pixels.
   void (*fillRow)(uint32_t* dst, uint32_t color, int n, const BlendParams& p);
-  void (*sampleNearest)(uint32_t* out, const int32_t* u, const int32_t* v, int n,
-                        const SampleSource& source);
-  void (*sampleBilinear)(uint32_t* out, const int32_t* u, const int32_t* v, int n,
-                         const SampleSource& source);
+  // Samples the runs of a mapped draw and blends them onto their targets
+  // (the key is already in the sample copy, so p.keyed is not used).
+  void (*blendNearest)(const SampleRun* runs, int count, const SampleSource& source,
+                       const BlendParams& p);
+  void (*blendBilinear)(const SampleRun* runs, int count, const SampleSource& source,
+                        const BlendParams& p);
 };
 
 enum class SimdLevel { kScalar, kSse2, kAvx2 };

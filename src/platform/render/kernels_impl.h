@@ -6,5 +6,9 @@
 namespace kit {
 
 extern const RenderKernels kScalarKernels;
+#if defined(__x86_64__) || defined(__i386__)
+extern const RenderKernels kSse2Kernels;
+extern const RenderKernels kAvx2Kernels;
+#endif
 
 }  // namespace kit

@@ -1,22 +1,41 @@
 // Chooses the kernel set once, from what the processor supports.
+#include <initializer_list>
+
 #include "platform/render/kernels_impl.h"
 
 namespace kit {
 
 namespace {
 
+const RenderKernels* Lookup(SimdLevel level) {
+  switch (level) {
+#if defined(__x86_64__) || defined(__i386__)
+    case SimdLevel::kSse2:
+      return __builtin_cpu_supports("sse2") ? &kSse2Kernels : nullptr;
+    case SimdLevel::kAvx2:
+      return __builtin_cpu_supports("avx2") ? &kAvx2Kernels : nullptr;
+#endif
+    case SimdLevel::kScalar:
+      return &kScalarKernels;
+    default:
+      return nullptr;
+  }
+}
+
 const RenderKernels*& Active() {
-  static const RenderKernels* active = KernelsFor(BestSimdLevel());
+  static const RenderKernels* active = Lookup(BestSimdLevel());
   return active;
 }
 
 }  // namespace
 
 const RenderKernels* KernelsFor(SimdLevel level) {
-  return level == SimdLevel::kScalar ? &kScalarKernels : nullptr;
+  return Lookup(level);
 }
 
 SimdLevel BestSimdLevel() {
+  for (SimdLevel level : {SimdLevel::kAvx2, SimdLevel::kSse2})
+    if (Lookup(level) != nullptr) return level;
   return SimdLevel::kScalar;
 }
 
@@ -25,7 +44,7 @@ const RenderKernels& Kernels() {
 }
 
 bool UseSimdLevel(SimdLevel level) {
-  const RenderKernels* kernels = KernelsFor(level);
+  const RenderKernels* kernels = Lookup(level);
   if (kernels == nullptr) return false;
   Active() = kernels;
   return true;

@@ -70,16 +70,24 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t s, const BlendParams& p) {
 constexpr int kFilterShift = 6;
 constexpr int kFilterOne = 1 << kFilterShift;
 
-inline uint32_t FilterTexels(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
-                             uint32_t fy) {
+// Filters a 2 x 2 block (see SampleCopy::blocks): each channel's word
+// holds top-left, bottom-left, top-right and bottom-right as bytes.
+inline uint32_t FilterBlock(const uint32_t* block, uint32_t fx, uint32_t fy) {
   uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t top = Channel(t00, shift) * (kFilterOne - fx) + Channel(t10, shift) * fx;
-    const uint32_t bottom = Channel(t01, shift) * (kFilterOne - fx) + Channel(t11, shift) * fx;
-    const uint32_t sum = top * (kFilterOne - fy) + bottom * fy;
-    out |= ((sum + (1u << (2 * kFilterShift - 1))) >> (2 * kFilterShift)) << shift;
+  for (int c = 0; c < 4; ++c) {
+    const uint32_t left = Channel(block[c], 0) * (kFilterOne - fy) + Channel(block[c], 8) * fy;
+    const uint32_t right = Channel(block[c], 16) * (kFilterOne - fy) + Channel(block[c], 24) * fy;
+    const uint32_t sum = left * (kFilterOne - fx) + right * fx;
+    out |= ((sum + (1u << (2 * kFilterShift - 1))) >> (2 * kFilterShift)) << (8 * c);
   }
   return out;
+}
+
+// A sample coordinate of a SampleSpan.
+inline int32_t SpanPosition(int32_t start, int32_t step, int i, int32_t max) {
+  const auto value = static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                          static_cast<uint32_t>(i) * static_cast<uint32_t>(step));
+  return std::clamp(value, 0, max);
 }
 
 inline uint32_t FilterFraction(int32_t position) {

@@ -60,16 +60,41 @@ void MakeCopy(const Image& image, bool colorKey, uint32_t key, SampleCopy& copy)
   copy.revision = image.revision;
   copy.key = key;
   copy.ready = true;
+  copy.blocksReady = false;
+}
+
+// Block word c of texel (x, y) holds channel c (blue, green, red, alpha) of
+// its four texels as bytes: top-left, bottom-left, top-right, bottom-right.
+// Filtering each byte pair down its column and then the two columns across
+// takes them in exactly this order.
+void MakeBlocks(const Image& image, SampleCopy& copy) {
+  const int stride = image.width + 1;
+  copy.blocks.resize(static_cast<size_t>(image.width) * image.height * 4);
+  uint32_t* block = copy.blocks.data();
+  for (int y = 0; y < image.height; ++y) {
+    const uint32_t* top = copy.pixels.data() + static_cast<size_t>(y) * stride;
+    const uint32_t* bottom = top + stride;
+    for (int x = 0; x < image.width; ++x) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        auto channel = [shift](uint32_t texel) { return (texel >> shift) & 0xFF; };
+        *block++ = channel(top[x]) | channel(bottom[x]) << 8 | channel(top[x + 1]) << 16 |
+                   channel(bottom[x + 1]) << 24;
+      }
+    }
+  }
+  copy.blocksReady = true;
 }
 
 }  // namespace
 
-SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key) {
+SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key, bool bilinear) {
   SampleCopy& copy = colorKey ? image.keyedCopy : image.plainCopy;
   if (!colorKey) key = 0;
   if (!copy.ready || copy.revision != image.revision || copy.key != key)
     MakeCopy(image, colorKey, key, copy);
-  return {copy.pixels.data(), image.width + 1};
+  if (!bilinear) return {copy.pixels.data(), image.width + 1};
+  if (!copy.blocksReady) MakeBlocks(image, copy);
+  return {copy.blocks.data(), image.width};
 }
 
 }  // namespace kit

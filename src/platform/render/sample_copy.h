@@ -9,7 +9,8 @@
 namespace kit {
 
 // The image's copy for drawing with or without the colour key, made or
-// remade when the pixels or the key changed since it was made.
-SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key);
+// remade when the pixels or the key changed since it was made: texels for
+// nearest sampling, 2 x 2 blocks for bilinear sampling.
+SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key, bool bilinear);
 
 }  // namespace kit

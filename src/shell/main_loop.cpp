@@ -1,0 +1,216 @@
+#include "shell/main_loop.h"
+
+#include "battle/battle_objects.h"
+#include "battle/cpu_opponent.h"
+#include "frontend/selection_state.h"
+#include "platform/kit.h"
+#include "shell/digits.h"
+#include "shell/input.h"
+#include "shell/resources.h"
+#include "shell/scenes.h"
+#include "shell/settings.h"
+
+int32_t g_SceneId = SCENE_OPENING_LOGO;
+int32_t g_SceneClock;
+int32_t g_FrameCounter;
+uint8_t g_CaptureRequest;
+int32_t g_ScreenCapture;
+int32_t g_TransitionFade;
+int32_t g_QuitRequested;
+int32_t g_SlowMotionFrames;
+int32_t g_FreezeTimer;
+int32_t g_FramesPerSecond;
+int32_t g_FpsFrameCount;
+uint32_t g_FpsLastPublishMs;
+int32_t g_PauseCount;
+int32_t g_PauseKeyHeld;
+int64_t g_FrameStartUs;
+
+namespace {
+
+constexpr int kWindowIconResource = 114;
+constexpr uint32_t kFpsPublishPeriodMs = 1000;
+constexpr int32_t kFpsX = 320;
+constexpr int32_t kFpsY = 465;
+
+// Counters that run for the whole program wrap instead of overflowing.
+void CountUp(int32_t& counter) {
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+}
+
+void ReadSettingsFiles() {
+  ReadDataFile("Data\\cnf.dat", DATA_FILE_DISPLAY_OR_OPTIONS);
+  ReadDataFile("Data\\config.sav", DATA_FILE_OPTIONS);
+  ReadDataFile("Data\\key.inf", DATA_FILE_KEYS);
+}
+
+// The display settings are tested as 0 or not, so a damaged file still asks
+// the kit for one of its two choices.
+void RequestScreen() {
+  SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, g_DisplayConfig.use16BitColour != 0 ? 16 : 32, -1);
+  ChangeWindowMode(g_DisplayConfig.windowed != 0 ? 1 : 0);
+  SetWindowTitle("Korvanth");
+  SetCursorVisible(0);
+}
+
+void SetUpStartedKit() {
+  SetVsyncWait(g_DisplayConfig.noVsync == 0 ? 1 : 0);
+  SetAcceleratedPrimitives(1);
+  PackScreenColor(255, 255, 255);
+  SetCursorVisible(0);
+}
+
+void FillInputCounters() {
+  for (int32_t p = 0; p < PLAYER_SLOTS; ++p) {
+    if (g_CpuControlled[p] != 0) {
+      ThinkCpuPlayer(g_Players[p], p);
+      ApplyCpuInput(p);
+    } else {
+      PollPadInput(SLOT_PAD_SOURCES[p], p);
+    }
+  }
+}
+
+void DrawFramesPerSecond() {
+  SetBlendMode(BLEND_NONE, 255);
+  DrawNumber(kFpsX, kFpsY, CountFramesPerSecond(), true);
+}
+
+// Nothing is drawn, presented or counted while paused; the frame in progress
+// resumes where it stopped.
+void WaitWhilePaused() {
+  int32_t count = PollPauseKey();
+  while ((count & 1) != 0) {
+    if (PumpWindowMessages() == -1) break;
+    // A short sleep per poll keeps the pause from spinning a core.
+    SleepMilliseconds(1);
+    count = PollPauseKey();
+  }
+}
+
+void AdvanceSceneClock() {
+  if (g_FreezeTimer == 0) {
+    CountUp(g_SceneClock);
+  } else if (g_FreezeTimer > 0) {
+    g_FreezeTimer -= 1;
+  }
+}
+
+void PresentOrCapture() {
+  if (g_CaptureRequest == 1 && g_GameConfig.effectsLevel == 0) {
+    CaptureDrawTarget(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, g_ScreenCapture, 1);
+    g_TransitionFade = TRANSITION_FADE_FRAMES;
+    g_CaptureRequest = 0;
+    PresentFrame();
+    return;
+  }
+  g_CaptureRequest = 0;
+  if (g_DisplayConfig.halfRatePresent == 0 || (WrappedFrameCounter() & 1u) != 0) PresentFrame();
+}
+
+void WaitOutFrame() {
+  SleepMilliseconds(0);
+  // Sleeps most of the frame and spins only its last moments.
+  WaitForFrameDeadline(g_FrameStartUs, FRAME_PERIOD_US);
+  if (g_SlowMotionFrames > 0) {
+    WaitMilliseconds(SLOW_MOTION_WAIT_MS);
+    g_SlowMotionFrames -= 1;
+  }
+}
+
+}  // namespace
+
+StartOutcome StartGame() {
+  SetImagesInVideoMemory(0);
+  SetWindowIconResource(kWindowIconResource);
+  SetGameConfigDefaults();
+  ReadSettingsFiles();
+  RequestScreen();
+  if (StartKit() == -1) return StartOutcome::kKitFailed;
+  SetUpStartedKit();
+  LoadGameResources(RESOURCE_SET_MENU);
+  SetDefaultFontSize(16);
+  SetDefaultFontThickness(6);
+  SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
+  g_ScreenCapture = CreateBlankImage(SCREEN_WIDTH, SCREEN_HEIGHT);
+  LoadDigitStrips();
+  PlayFileAsSound("Resource\\Bgm\\00.bgm", PLAY_LOOP);
+  StopFileSound();
+  if (IsKeyDown(KEY_ESCAPE)) return StartOutcome::kQuit;
+  g_SceneId = SCENE_OPENING_LOGO;
+  return StartOutcome::kRunLoop;
+}
+
+bool RunFrame() {
+  g_FrameStartUs = GetMicrosecondCount(0);
+  ClearDrawTarget();
+  FillInputCounters();
+  RunScene(g_SceneId);
+  DrawFramesPerSecond();
+  WaitWhilePaused();
+  AdvanceSceneClock();
+  CountUp(g_FrameCounter);
+  PresentOrCapture();
+  WaitOutFrame();
+  if (PumpWindowMessages() == -1) return false;
+  return !IsKeyDown(KEY_ESCAPE);
+}
+
+int ShutdownGame() {
+  StopMusicFile();
+  DeleteAllImages(0);
+  DeleteAllSounds(0);
+  ReleaseAllMaskData();
+  ShutdownKit();
+  return 0;
+}
+
+int WinMain() {
+  const StartOutcome start = StartGame();
+  if (start == StartOutcome::kKitFailed) return -1;
+  if (start == StartOutcome::kRunLoop) {
+    while (g_QuitRequested == 0 && RunFrame()) {
+    }
+  }
+  return ShutdownGame();
+}
+
+int32_t CountFramesPerSecond() {
+  CountUp(g_FpsFrameCount);
+  // Compared as a difference, so the tick wrapping after 49.7 days changes
+  // nothing.
+  if (GetMillisecondTick() - g_FpsLastPublishMs >= kFpsPublishPeriodMs) {
+    g_FramesPerSecond = g_FpsFrameCount;
+    g_FpsFrameCount = 0;
+    g_FpsLastPublishMs = GetMillisecondTick();
+  }
+  return g_FramesPerSecond;
+}
+
+int32_t PollPauseKey() {
+  if (IsKeyDown(KEY_F5) == 1) {
+    if (g_PauseKeyHeld < INT32_MAX) g_PauseKeyHeld += 1;
+    if (g_PauseKeyHeld == 1) CountUp(g_PauseCount);
+  } else {
+    g_PauseKeyHeld = 0;
+  }
+  return g_PauseCount;
+}
+
+void ResetMainLoopState() {
+  g_SceneId = SCENE_OPENING_LOGO;
+  g_SceneClock = 0;
+  g_FrameCounter = 0;
+  g_CaptureRequest = 0;
+  g_ScreenCapture = 0;
+  g_TransitionFade = 0;
+  g_QuitRequested = 0;
+  g_SlowMotionFrames = 0;
+  g_FreezeTimer = 0;
+  g_FramesPerSecond = 0;
+  g_FpsFrameCount = 0;
+  g_FpsLastPublishMs = 0;
+  g_PauseCount = 0;
+  g_PauseKeyHeld = 0;
+  g_FrameStartUs = 0;
+}

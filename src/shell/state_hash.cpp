@@ -1,0 +1,197 @@
+#include "shell/state_hash.h"
+
+#include <bit>
+
+#include "battle/battle_objects.h"
+#include "frontend/attract_demo.h"
+#include "frontend/selection_state.h"
+#include "shell/digits.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "story/story_state.h"
+
+namespace {
+
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+}  // namespace
+
+void StateHasher::AddBits(uint64_t bits, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    hash_ ^= (bits >> (8 * i)) & 0xFF;
+    hash_ *= kFnvPrime;
+  }
+}
+
+void StateHasher::Add(float value) {
+  Add(std::bit_cast<uint32_t>(value));
+}
+
+void StateHasher::Add(const BattleObject& o) {
+  Add(o.characterId);
+  Add(o.x);
+  Add(o.y);
+  Add(o.z);
+  Add(o.vx);
+  Add(o.vy);
+  Add(o.vz);
+  Add(o.trailX);
+  Add(o.trailY);
+  Add(o.trailZ);
+  Add(o.speed);
+  Add(o.hitCooldown);
+  Add(o.holdFlag);
+  Add(o.noMoveFlag);
+  Add(o.timer);
+  Add(o.timer2);
+  Add(o.gauge);
+  Add(o.hp);
+  Add(o.knockdownMeter);
+  Add(o.state);
+  Add(o.heading);
+  Add(o.knockAngle);
+  Add(o.attackNumber);
+  Add(o.recovery);
+  Add(o.drawClass);
+  Add(o.slot);
+}
+
+void StateHasher::Add(const DisplayConfig& c) {
+  Add(c.windowed);
+  Add(c.use16BitColour);
+  Add(c.noVsync);
+  Add(c.halfRatePresent);
+}
+
+void StateHasher::Add(const GameConfig& c) {
+  Add(c.difficulty);
+  Add(c.winsOption);
+  Add(c.timeOption);
+  Add(c.effectsLevel);
+  Add(c.brawlLevel);
+  Add(c.ringHidden);
+  Add(c.obstacleStrength);
+  Add(c.bgmVolume);
+  Add(c.seVolume);
+  Add(c.spare0);
+  Add(c.spare1);
+}
+
+// One line per global; a module that adds state adds its globals here.
+uint64_t HashGameState() {
+  StateHasher h;
+  // Main loop.
+  h.Add(g_SceneId);
+  h.Add(g_SceneClock);
+  h.Add(g_FrameCounter);
+  h.Add(g_CaptureRequest);
+  h.Add(g_ScreenCapture);
+  h.Add(g_TransitionFade);
+  h.Add(g_QuitRequested);
+  h.Add(g_SlowMotionFrames);
+  h.Add(g_FreezeTimer);
+  h.Add(g_FramesPerSecond);
+  h.Add(g_FpsFrameCount);
+  h.Add(g_FpsLastPublishMs);
+  h.Add(g_PauseCount);
+  h.Add(g_PauseKeyHeld);
+  h.Add(g_FrameStartUs);
+  // Input.
+  h.Add(g_HeldDown);
+  h.Add(g_HeldLeft);
+  h.Add(g_HeldRight);
+  h.Add(g_HeldUp);
+  h.Add(g_HeldButton);
+  h.Add(g_CpuPressDown);
+  h.Add(g_CpuPressLeft);
+  h.Add(g_CpuPressRight);
+  h.Add(g_CpuPressUp);
+  h.Add(g_CpuPressButton);
+  h.Add(g_KeyConfig);
+  // Settings and digit strips.
+  h.Add(g_GameConfig);
+  h.Add(g_DisplayConfig);
+  h.Add(g_DigitImages);
+  h.Add(g_SmallDigitImages);
+  // Selection state.
+  h.Add(g_PlayerCount);
+  h.Add(g_TeamMode);
+  h.Add(g_Team);
+  h.Add(g_CpuControlled);
+  h.Add(g_CharacterCursor);
+  h.Add(g_CostumeSlot);
+  h.Add(g_CostumeTaken);
+  h.Add(g_HandicapSpellStock);
+  h.Add(g_HandicapPower);
+  h.Add(g_HandicapPanelOpen);
+  h.Add(g_HandicapPanelRow);
+  h.Add(g_SelectState);
+  h.Add(g_ArenaId);
+  // Battle objects and pools.
+  h.Add(g_Players);
+  h.Add(g_Familiars);
+  h.Add(g_Shots);
+  h.Add(g_ArenaHazards);
+  // Per-slot battle state.
+  h.Add(g_InvulnTimer);
+  h.Add(g_HitStun);
+  h.Add(g_RegenBlock);
+  h.Add(g_SpellStock);
+  h.Add(g_PrevSpellStock);
+  h.Add(g_PowerUpFrames);
+  h.Add(g_SpellVariant);
+  h.Add(g_SpellBar);
+  h.Add(g_SpellBarMax);
+  h.Add(g_ChargeFrames);
+  h.Add(g_CurrentAttack);
+  h.Add(g_AttackReleaseCount);
+  h.Add(g_LowLifeLatch);
+  h.Add(g_SkipMapCollision);
+  h.Add(g_AttachedShotFlag);
+  h.Add(g_AttachedShotIndex);
+  h.Add(g_WallHitDone);
+  h.Add(g_RoundWins);
+  h.Add(g_RoundStartWins);
+  h.Add(g_SpecialItemLevel);
+  h.Add(g_AttackAnimVariant);
+  h.Add(g_KoParticleX);
+  h.Add(g_KoParticleY);
+  h.Add(g_KoParticleVx);
+  h.Add(g_KoParticleVy);
+  h.Add(g_AppearCounter);
+  h.Add(g_CpuTarget);
+  h.Add(g_CpuMode);
+  h.Add(g_CpuModeTimer);
+  // Round and match state.
+  h.Add(g_RoundClock);
+  h.Add(g_RoundEndTimer);
+  h.Add(g_CutInTimer);
+  h.Add(g_CutInAttacker);
+  h.Add(g_CutInVictim);
+  h.Add(g_TimeLeft);
+  h.Add(g_MatchWinner);
+  h.Add(g_RoundNumber);
+  h.Add(g_ScreenShake);
+  h.Add(g_FlashTimer);
+  h.Add(g_FlashLength);
+  h.Add(g_SpellDarkening);
+  h.Add(g_StoryPhase);
+  h.Add(g_StoryFade);
+  h.Add(g_ContinueScreen);
+  h.Add(g_ContinueCursor);
+  // Statistics.
+  h.Add(g_Score);
+  h.Add(g_DamageDealt);
+  h.Add(g_ShotsFired);
+  h.Add(g_ShotsHit);
+  h.Add(g_KnockOuts);
+  h.Add(g_BlocksBroken);
+  h.Add(g_MatchesWon);
+  h.Add(g_ItemsCollected);
+  // Story and attract demo.
+  h.Add(g_StoryMode);
+  h.Add(g_StoryStage);
+  h.Add(g_AttractTimer);
+  return h.Value();
+}

@@ -1,0 +1,178 @@
+// korvanth-headless as a program: its exit codes, trace and screenshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TraceLine {
+  int frame;
+  int32_t scene;
+  int32_t clock;
+  std::string hash;
+};
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    work_ = fs::temp_directory_path() /
+            ("korvanth-e2e-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(work_);
+    fs::create_directories(work_ / "game");
+  }
+  void TearDown() override { fs::remove_all(work_); }
+
+  // Runs the tool on the empty game directory; its exit code.
+  int Run(const std::string& arguments, const std::string& script = "") const {
+    std::string all = "--dir '" + (work_ / "game").string() + "' " + arguments;
+    if (!script.empty()) {
+      std::ofstream(work_ / "input.txt") << script;
+      all += " --input '" + (work_ / "input.txt").string() + "'";
+    }
+    return RunCommand(all);
+  }
+
+  // Runs the tool with exactly these arguments, stderr kept in stderr.txt.
+  int RunCommand(const std::string& arguments) const {
+    const std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless " +
+                                arguments + " 2>'" + (work_ / "stderr.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  }
+
+  std::string TracePath(const std::string& name = "trace.txt") const {
+    return (work_ / name).string();
+  }
+
+  static std::vector<TraceLine> ReadTrace(const std::string& path) {
+    std::vector<TraceLine> lines;
+    std::ifstream in(path);
+    std::string text;
+    while (std::getline(in, text)) {
+      std::istringstream fields(text);
+      TraceLine line{};
+      std::string extra;
+      EXPECT_TRUE(fields >> line.frame >> line.scene >> line.clock >> line.hash) << text;
+      EXPECT_FALSE(fields >> extra) << text;
+      EXPECT_EQ(line.hash.size(), 16u) << text;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  static std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path work_;
+};
+
+TEST_F(RunnerTest, EmptyDirectoryRunsEveryFrameInTheOpeningScene) {
+  ASSERT_EQ(Run("--frames 300 --trace " + TracePath()), 0);
+  const std::vector<TraceLine> trace = ReadTrace(TracePath());
+  ASSERT_EQ(trace.size(), 300u);
+  for (size_t i = 0; i < trace.size(); ++i) {
+    EXPECT_EQ(trace[i].frame, static_cast<int>(i) + 1);
+    EXPECT_EQ(trace[i].scene, 9) << "frame " << trace[i].frame;
+  }
+}
+
+TEST_F(RunnerTest, SameRunGivesTheSameTraceAndOtherInputAnother) {
+  const std::string script = "20-25 Z+pad3:B2\n";
+  ASSERT_EQ(
+      Run("--frames 120 --date \"2001-02-03 04:05:06\" --trace " + TracePath("a.txt"), script), 0);
+  ASSERT_EQ(
+      Run("--frames 120 --date \"2001-02-03 04:05:06\" --trace " + TracePath("b.txt"), script), 0);
+  const std::string first = ReadText(TracePath("a.txt"));
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, ReadText(TracePath("b.txt")));
+
+  ASSERT_EQ(Run("--frames 120 --date \"2001-02-03 04:05:06\" --trace " + TracePath("c.txt"),
+                "21-25 Z+pad3:B2\n"),
+            0);
+  const std::vector<TraceLine> a = ReadTrace(TracePath("a.txt"));
+  const std::vector<TraceLine> c = ReadTrace(TracePath("c.txt"));
+  ASSERT_EQ(a.size(), c.size());
+  EXPECT_EQ(a[18].hash, c[18].hash);
+  EXPECT_NE(a[19].hash, c[19].hash) << "the changed input on frame 20 must show in its hash";
+}
+
+TEST_F(RunnerTest, EscapeEndsTheProgramWithZero) {
+  struct Case {
+    std::string script;
+    size_t lines;
+  };
+  const Case cases[] = {{"1-5 Escape\n", 0}, {"50 Escape\n", 50}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run("--frames 300 --trace " + TracePath(), c.script), 0) << c.script;
+    EXPECT_EQ(ReadTrace(TracePath()).size(), c.lines) << c.script;
+  }
+}
+
+TEST_F(RunnerTest, PausePollsConsumeScriptFrames) {
+  ASSERT_EQ(Run("--frames 40 --trace " + TracePath(), "10 F5\n20 F5\n"), 0);
+  const std::vector<TraceLine> trace = ReadTrace(TracePath());
+  ASSERT_EQ(trace.size(), 40u);
+  const int32_t beforePause = trace[8].clock;  // frame 9
+  for (int frame = 10; frame <= 19; ++frame) {
+    EXPECT_EQ(trace[frame - 1].frame, frame);
+    EXPECT_EQ(trace[frame - 1].clock, beforePause) << "paused frame " << frame;
+  }
+  EXPECT_EQ(trace[19].clock, beforePause + 1);
+  EXPECT_EQ(trace[20].clock, beforePause + 2);
+}
+
+TEST_F(RunnerTest, FramesRunningOutWhilePausedCloseTheWindow) {
+  ASSERT_EQ(Run("--frames 12 --trace " + TracePath(), "5 F5\n"), 0);
+  const std::vector<TraceLine> trace = ReadTrace(TracePath());
+  ASSERT_EQ(trace.size(), 12u);
+  EXPECT_EQ(trace.back().frame, 12);
+  EXPECT_EQ(trace.back().clock, trace[4].clock);
+}
+
+TEST_F(RunnerTest, ScreenshotsAreWrittenAsPng) {
+  const std::string shot = (work_ / "shot.png").string();
+  ASSERT_EQ(Run("--frames 5 --screenshot 3:" + shot), 0);
+  std::ifstream in(shot, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, sizeof signature);
+  EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(RunnerTest, BadArgumentsOrScriptsExitWithTwo) {
+  struct Case {
+    std::string arguments;
+    std::string script;
+  };
+  const Case cases[] = {
+      {"--frames 0", ""},
+      {"--frames ten", ""},
+      {"--frames 10 --date 2001-02-03", ""},
+      {"--frames 10 --screenshot shot.png", ""},
+      {"--frames 10 --colour red", ""},
+      {"--frames 10", "1 Jump\n"},
+      {"--frames", ""},
+      {"--frames 10 --dir /nonexistent/korvanth", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments, c.script), 2) << c.arguments << " / " << c.script;
+    EXPECT_FALSE(ReadText((work_ / "stderr.txt").string()).empty()) << c.arguments;
+  }
+  EXPECT_EQ(RunCommand("--frames 10"), 2) << "--dir is required";
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Every vector kernel this processor can run gives exactly what the plain
+// reference gives, on random data and at every length around the vector
+// widths.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/render/kernels.h"
+
+namespace {
+
+constexpr int kLengths[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 64, 67, 256};
+constexpr int kRows = sizeof(kLengths) / sizeof(kLengths[0]);
+// Rows of the sampled-drawing test: room for the longest length and more,
+// so that no run reaches the next.
+constexpr int kRowLength = 264;
+
+class KernelTest : public ::testing::TestWithParam<kit::SimdLevel> {
+ protected:
+  void SetUp() override {
+    vector_ = kit::KernelsFor(GetParam());
+    if (vector_ == nullptr) GTEST_SKIP() << "this processor lacks the level";
+  }
+  const kit::RenderKernels& reference_ = *kit::KernelsFor(kit::SimdLevel::kScalar);
+  const kit::RenderKernels* vector_ = nullptr;
+  std::mt19937 random_{12345};
+
+  // Pixels mixing opaque, fully transparent, partly transparent and
+  // key-coloured ones, so every path of the kernels is taken.
+  std::vector<uint32_t> Pixels(int n, uint32_t key) {
+    std::vector<uint32_t> pixels(n);
+    for (uint32_t& pixel : pixels) {
+      const uint32_t rgb = random_() & 0xFFFFFF;
+      switch (random_() % 5) {
+        case 0:
+          pixel = 0xFF000000u | key;
+          break;
+        case 1:
+          pixel = rgb;
+          break;
+        case 2:
+          pixel = (random_() & 0xFF000000u) | rgb;
+          break;
+        default:
+          pixel = 0xFF000000u | rgb;
+      }
+    }
+    // Runs of opaque pixels take the kernels' fast paths.
+    if (n >= 16 && random_() % 2 == 0)
+      for (int i = 0; i < 16; ++i) pixels[i] |= 0xFF000000u;
+    return pixels;
+  }
+
+  // A padded sample copy, (width + 1) x (height + 1): opaque on the left,
+  // fully transparent at the top right, mixed at the bottom right, so that
+  // whole groups of samples are opaque or transparent.
+  std::vector<uint32_t> Picture(int width, int height) {
+    std::vector<uint32_t> texels = Pixels((width + 1) * (height + 1), 0x00FF00);
+    for (int y = 0; y <= height; ++y) {
+      for (int x = 0; x <= width; ++x) {
+        uint32_t& texel = texels[y * (width + 1) + x];
+        if (x < width / 2)
+          texel |= 0xFF000000u;
+        else if (y < height / 2)
+          texel = 0;
+      }
+    }
+    return texels;
+  }
+
+  // The bilinear blocks of a padded copy, laid out as SampleCopy describes.
+  static std::vector<uint32_t> Blocks(const std::vector<uint32_t>& texels, int width, int height) {
+    std::vector<uint32_t> blocks;
+    const int stride = width + 1;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint32_t* top = &texels[y * stride + x];
+        for (int shift = 0; shift < 32; shift += 8) {
+          auto c = [shift](uint32_t texel) { return (texel >> shift) & 0xFF; };
+          blocks.push_back(c(top[0]) | c(top[stride]) << 8 | c(top[1]) << 16 |
+                           c(top[stride + 1]) << 24);
+        }
+      }
+    }
+    return blocks;
+  }
+};
+
+TEST_P(KernelTest, BlendingMatchesTheReference) {
+  for (int mode : {BLEND_ALPHA, BLEND_ADD, BLEND_SUBTRACT, BLEND_MULTIPLY}) {
+    for (uint32_t amount : {1u, 77u, 128u, 254u, 255u}) {
+      for (int variant = 0; variant < 4; ++variant) {
+        kit::BlendParams params;
+        params.mode = mode;
+        params.amount = amount;
+        params.tint = variant & 1 ? random_() & 0xFFFFFF : 0xFFFFFF;
+        params.keyed = variant & 2;
+        params.key = random_() % 2 ? 0x00FF00 : random_() & 0xFFFFFF;
+        for (int n : kLengths) {
+          SCOPED_TRACE(testing::Message() << "mode " << mode << " amount " << amount << " variant "
+                                          << variant << " n " << n);
+          const std::vector<uint32_t> source = Pixels(n, params.key);
+          std::vector<uint32_t> expected = Pixels(n, 0), actual = expected;
+          reference_.blendRow(expected.data(), source.data(), n, params);
+          vector_->blendRow(actual.data(), source.data(), n, params);
+          ASSERT_EQ(actual, expected);
+          const uint32_t color = random_();
+          reference_.fillRow(expected.data(), color, n, params);
+          vector_->fillRow(actual.data(), color, n, params);
+          ASSERT_EQ(actual, expected);
+        }
+      }
+    }
+  }
+}
+
+// Spans start inside, beside and outside the picture (the samplers clamp)
+// and run every way; every blend mode takes the samples.
+TEST_P(KernelTest, SampledDrawingMatchesTheReference) {
+  std::uniform_int_distribution<int32_t> start(-200000, 3000000), step(-120000, 120000);
+  for (int round = 0; round < 80; ++round) {
+    const int width = 1 + static_cast<int>(random_() % 40);
+    const int height = 1 + static_cast<int>(random_() % 40);
+    const std::vector<uint32_t> texels = Picture(width, height);
+    const std::vector<uint32_t> blocks = Blocks(texels, width, height);
+    kit::BlendParams params;
+    params.mode = BLEND_ALPHA + round % 4;
+    params.amount = round % 3 == 0 ? 255 : 1 + random_() % 255;
+    params.tint = round % 5 == 0 ? random_() & 0xFFFFFF : 0xFFFFFF;
+    // All lengths at once, as the runs of one draw, one row each.
+    std::vector<uint32_t> expected = Pixels(kRows * kRowLength, 0), actual = expected;
+    std::vector<kit::SampleRun> expectedRuns, actualRuns;
+    for (int row = 0; row < kRows; ++row) {
+      const int n = kLengths[row];
+      const kit::SampleSpan span{start(random_), start(random_),    step(random_),
+                                 step(random_),  (width - 1) << 16, (height - 1) << 16};
+      expectedRuns.push_back({expected.data() + row * kRowLength, n, span});
+      actualRuns.push_back({actual.data() + row * kRowLength, n, span});
+    }
+    SCOPED_TRACE(testing::Message() << width << "x" << height << " mode " << params.mode
+                                    << " amount " << params.amount);
+    reference_.blendBilinear(expectedRuns.data(), kRows, {blocks.data(), width}, params);
+    vector_->blendBilinear(actualRuns.data(), kRows, {blocks.data(), width}, params);
+    ASSERT_EQ(actual, expected);
+    for (auto* runs : {&expectedRuns, &actualRuns}) {
+      for (kit::SampleRun& run : *runs) {
+        run.span.maxU = (width << 16) - 1;
+        run.span.maxV = (height << 16) - 1;
+      }
+    }
+    reference_.blendNearest(expectedRuns.data(), kRows, {texels.data(), width + 1}, params);
+    vector_->blendNearest(actualRuns.data(), kRows, {texels.data(), width + 1}, params);
+    ASSERT_EQ(actual, expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KernelTest,
+                         ::testing::Values(kit::SimdLevel::kSse2, kit::SimdLevel::kAvx2),
+                         [](const testing::TestParamInfo<kit::SimdLevel>& info) {
+                           return info.param == kit::SimdLevel::kSse2 ? "Sse2" : "Avx2";
+                         });
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "standin_data.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace testing_support {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Written last, so its presence means the tree is whole.
+constexpr const char* kCompleteMark = "standin.complete";
+
+bool IsCurrent(const fs::path& dir, const fs::path& tool) {
+  std::error_code error;
+  const auto marked = fs::last_write_time(dir / kCompleteMark, error);
+  if (error) return false;
+  return marked >= fs::last_write_time(tool, error) && !error;
+}
+
+void Generate(const fs::path& dir, const fs::path& tool) {
+  const fs::path fresh = dir.string() + ".new";
+  fs::remove_all(fresh);
+  const std::string command = "'" + tool.string() + "' '" + fresh.string() + "'";
+  if (std::system(command.c_str()) != 0)
+    throw std::runtime_error("make-standin-data failed: " + command);
+  fs::remove_all(dir);
+  fs::rename(fresh, dir);
+  const int mark = ::open((dir / kCompleteMark).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  if (mark >= 0) ::close(mark);
+}
+
+std::string MakeStandinDataDir() {
+  const fs::path binaryDir = KORVANTH_BINARY_DIR;
+  const fs::path dir = binaryDir / "standin";
+  const fs::path tool = binaryDir / "make-standin-data";
+  // Test processes run in parallel: one generates while the others wait.
+  const int lock = ::open((binaryDir / "standin.lock").c_str(), O_CREAT | O_RDWR, 0644);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  if (!IsCurrent(dir, tool)) Generate(dir, tool);
+  if (lock >= 0) ::close(lock);
+  return dir.string();
+}
+
+}  // namespace
+
+const std::string& StandinDataDir() {
+  static const std::string dir = MakeStandinDataDir();
+  return dir;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,203 @@
+// korvanth-headless: runs the real program on the headless backend for a
+// number of frames, with scripted input and a fixed local date, writing a
+// per-frame trace and screenshots. Options and formats: README.md, "The
+// headless runner".
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "script.h"
+#include "shell/main_loop.h"
+#include "shell/state_hash.h"
+
+namespace {
+
+using headless_runner::HeldInput;
+using headless_runner::InputScript;
+
+constexpr int kUsageError = 2;
+
+struct RunOptions {
+  std::string dir;
+  int frames = 0;
+  InputScript script;
+  LocalDateTime date{2000, 1, 1, 12, 0, 0};
+  std::string tracePath;
+  std::vector<std::pair<int, std::string>> screenshots;
+};
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: korvanth-headless --dir DIR --frames N [--input FILE]\n"
+               "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE]\n"
+               "         [--screenshot FRAME:FILE.png]...\n");
+}
+
+bool Fail(const std::string& message) {
+  std::fprintf(stderr, "korvanth-headless: %s\n", message.c_str());
+  return false;
+}
+
+bool ReadScript(const std::string& path, InputScript* script) {
+  std::ifstream in(path);
+  if (!in) return Fail("cannot read input script " + path);
+  std::string error;
+  if (!script->Parse(in, &error)) return Fail(path + ": " + error);
+  return true;
+}
+
+bool ParseFrames(const char* text, int* frames) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < 1 || n > 1000000000) {
+    return Fail("--frames needs a number of at least 1");
+  }
+  *frames = static_cast<int>(n);
+  return true;
+}
+
+bool ParseOption(const std::string& name, const char* value, RunOptions* options) {
+  if (name == "--dir") {
+    options->dir = value;
+    return true;
+  }
+  if (name == "--frames") return ParseFrames(value, &options->frames);
+  if (name == "--input") return ReadScript(value, &options->script);
+  if (name == "--trace") {
+    options->tracePath = value;
+    return true;
+  }
+  if (name == "--date") {
+    return headless_runner::ParseDateTime(value, &options->date) ||
+           Fail("--date needs \"YYYY-MM-DD hh:mm:ss\"");
+  }
+  if (name == "--screenshot") {
+    int frame = 0;
+    std::string path;
+    if (!headless_runner::ParseScreenshot(value, &frame, &path)) {
+      return Fail("--screenshot needs FRAME:FILE.png");
+    }
+    options->screenshots.emplace_back(frame, path);
+    return true;
+  }
+  return Fail("unknown option " + name);
+}
+
+bool ParseArguments(int argc, char** argv, RunOptions* options) {
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 >= argc) return Fail(std::string("missing value after ") + argv[i]);
+    if (!ParseOption(argv[i], argv[i + 1], options)) return false;
+  }
+  if (options->dir.empty() || options->frames == 0) return Fail("--dir and --frames are required");
+  std::error_code error;
+  if (!std::filesystem::is_directory(options->dir, error)) {
+    return Fail("no such directory: " + options->dir);
+  }
+  return true;
+}
+
+// Steps through the script's frames. A frame ends when a loop frame ends,
+// or at every poll of the pause loop while the game is paused; when the
+// frames run out the window counts as closed.
+class Runner {
+ public:
+  Runner(const RunOptions& options, std::FILE* trace) : options_(options), trace_(trace) {}
+
+  void ApplyInput() const {
+    const HeldInput held = options_.script.At(frame_);
+    for (int key = 0; key < KEY_CODE_COUNT; ++key) kit::headless::SetKeyDown(key, held.keys[key]);
+    for (int pad = 0; pad < headless_runner::kScriptJoypads; ++pad) {
+      kit::headless::SetJoypadBits(pad, held.padBits[pad]);
+    }
+  }
+
+  // The window pump: false once the frames have run out.
+  bool OnPump() {
+    if (inFrame_ && !closed_ && (g_PauseCount & 1) != 0) EndScriptFrame();
+    return !closed_;
+  }
+
+  int RunLoop() {
+    while (g_QuitRequested == 0) {
+      inFrame_ = true;
+      const bool goOn = RunFrame();
+      inFrame_ = false;
+      if (closed_) break;
+      EndScriptFrame();
+      if (!goOn || closed_) break;
+    }
+    return ShutdownGame();
+  }
+
+ private:
+  void EndScriptFrame() {
+    if (trace_ != nullptr) {
+      const std::string line =
+          headless_runner::TraceLine(frame_, g_SceneId, g_SceneClock, HashGameState());
+      std::fprintf(trace_, "%s\n", line.c_str());
+    }
+    for (const auto& [frame, path] : options_.screenshots) {
+      if (frame == frame_ && !kit::headless::SaveFramePng(kit::headless::PresentedFrame(), path)) {
+        std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
+      }
+    }
+    frame_ += 1;
+    closed_ = frame_ > options_.frames;
+    if (!closed_) ApplyInput();
+  }
+
+  const RunOptions& options_;
+  std::FILE* trace_;
+  int frame_ = 1;
+  bool inFrame_ = false;
+  bool closed_ = false;
+};
+
+int Run(const RunOptions& options, std::FILE* trace) {
+  Runner runner(options, trace);
+  kit::headless::Options backend;
+  backend.date = options.date;
+  backend.onPump = [&runner] { return runner.OnPump(); };
+  kit::headless::UseHeadlessBackend(backend);
+  kit::SetStartDirectory(options.dir);
+  // What is held on frame 1 is already held when the program starts.
+  runner.ApplyInput();
+  switch (StartGame()) {
+    case StartOutcome::kKitFailed:
+      return -1;
+    case StartOutcome::kQuit:
+      return ShutdownGame();
+    case StartOutcome::kRunLoop:
+      break;
+  }
+  return runner.RunLoop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunOptions options;
+  if (!ParseArguments(argc, argv, &options)) {
+    PrintUsage();
+    return kUsageError;
+  }
+  std::FILE* trace = nullptr;
+  if (!options.tracePath.empty()) {
+    trace = std::fopen(options.tracePath.c_str(), "w");
+    if (trace == nullptr) {
+      std::fprintf(stderr, "korvanth-headless: cannot write %s\n", options.tracePath.c_str());
+      return kUsageError;
+    }
+  }
+  const int result = Run(options, trace);
+  if (trace != nullptr) std::fclose(trace);
+  return result;
+}

@@ -1,0 +1,67 @@
+// The catalogue of everything the generator writes. Each file family (one
+// family_*.cpp source each, found by the build) adds its entries; the
+// catalogue sorts them by path so file indices and output never depend on
+// the order the families run in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+using Bytes = std::vector<uint8_t>;
+
+class Canvas;
+
+enum class PictureFormat { kPng, kBmp, kTga, kJpeg };
+
+// How a sheet is cut: columns x rows cells of cellWidth x cellHeight.
+struct Grid {
+  int columns = 1;
+  int rows = 1;
+  int cellWidth = 0;
+  int cellHeight = 0;
+  int Width() const { return columns * cellWidth; }
+  int Height() const { return rows * cellHeight; }
+};
+
+struct Entry {
+  std::string gamePath;  // as the game names it: "Resource\\SE\\bomb.wav"
+  bool isPicture = false;
+  Grid grid;           // pictures only
+  int fileIndex = -1;  // pictures only, set by the catalogue
+  // Makes the file's bytes (given the entry with its file index).
+  std::function<Bytes(const Entry&)> make;
+};
+
+class Catalogue {
+ public:
+  // A picture painted by `paint` into an RGB canvas and encoded as `format`.
+  void AddPicture(const std::string& gamePath, const Grid& grid, PictureFormat format,
+                  std::function<void(const Entry&, Canvas&)> paint);
+  // A cell sheet in the marked style of standin_colors.h.
+  void AddCellSheet(const std::string& gamePath, const Grid& grid, PictureFormat format);
+  // Any other file.
+  void AddFile(const std::string& gamePath, std::function<Bytes(const Entry&)> make);
+
+  // Sorts by path and numbers the pictures.
+  void Finish();
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// The whole catalogue, built once.
+const Catalogue& FullCatalogue();
+
+// "Resource\\SE\\bomb.wav" -> "Resource/SE/bomb.wav".
+std::string HostRelativePath(const std::string& gamePath);
+
+// Writes every file of the catalogue under dir. False (with a message on
+// stderr) when a file cannot be written.
+bool WriteAll(const std::string& dir);
+
+}  // namespace standin
