@@ -731,7 +731,8 @@ void UpdateBattleObjects() {
 // --- After the draw ----------------------------------------------------------------------
 
 bool IsDrawnFrame() {
-  return g_DisplayConfig.halfRatePresent == 0 || (g_FrameCounter & 1) == 0 || g_CaptureRequest == 1;
+  return g_DisplayConfig.halfRatePresent == 0 || (WrappedFrameCounter() & 1) == 0 ||
+         g_CaptureRequest == 1;
 }
 
 void ApplyCutInBlow() {
