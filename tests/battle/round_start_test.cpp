@@ -206,4 +206,30 @@ TEST_F(RoundStartTest, OnlyTheLastSlotResetsTheRoundAndSlotsOutsideThePoolAreRef
   EXPECT_EQ(g_Shots[0].state, 0);
 }
 
+TEST_F(RoundStartTest, OneResetReturnsEveryBattleRecordToZero) {
+  g_Players[3].trailZ[4] = 1.0f;
+  g_Familiars[2].state = 2;
+  g_Shots[255].slot = 3;
+  g_ArenaHazards[15].hp = 9;
+  g_KoParticleVy[3][31] = 2.0f;
+  g_CpuModeTimer[3] = 4;
+  g_MatchesWon[4] = 5;
+  g_RoundResultGiven = 1;
+  g_ContinueCursor = 1;
+  g_RoundNumber = 6;
+
+  ResetBattleObjects();
+
+  EXPECT_EQ(g_Players[3].trailZ[4], 0.0f);
+  EXPECT_EQ(g_Familiars[2].state, 0);
+  EXPECT_EQ(g_Shots[255].slot, 0);
+  EXPECT_EQ(g_ArenaHazards[15].hp, 0);
+  EXPECT_EQ(g_KoParticleVy[3][31], 0.0f);
+  EXPECT_EQ(g_CpuModeTimer[3], 0);
+  EXPECT_EQ(g_MatchesWon[4], 0);
+  EXPECT_EQ(g_RoundResultGiven, 0);
+  EXPECT_EQ(g_ContinueCursor, 0);
+  EXPECT_EQ(g_RoundNumber, 0);
+}
+
 }  // namespace
