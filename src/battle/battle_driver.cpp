@@ -227,8 +227,8 @@ void EndPrologue() {
   g_RoundClock = 0;
   g_RoundEndTimer = 0;
   g_FreezeTimer = 0;
+  g_CutInTimer = 0;  // a cut-in ends with its freeze
   LoadDialogueScript(g_StoryStage);
-  g_CutInTimer = 0;
   g_StoryFade = 0;
   StopMusicFile();
   PlayArenaBgm(g_ArenaId, 0);
