@@ -3,3 +3,4 @@
 
 void LoadDialogueScript(int32_t) {}
 void ParseDialoguePage(int32_t) {}
+void DrawStoryDialogue(int32_t) {}
