@@ -9,3 +9,7 @@ void ReadMapFile(const char*) {}
 int32_t MoveWithMapCollision(float&, float&, float, float, int32_t, int32_t, int32_t) {
   return 0;
 }
+int32_t FindMapBlockInBox(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t*, int32_t*) {
+  return 0;
+}
+void HitTestShotAgainstMap(BattleObject&, int32_t) {}

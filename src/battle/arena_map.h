@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "battle/battle_objects.h"
+
 constexpr int MAP_COLUMNS = 20;
 constexpr int MAP_ROWS = 15;
 constexpr int MAP_GRID_ROWS = 25;  // rows 15-24 are room the maps leave empty
@@ -20,3 +22,10 @@ void ReadMapFile(const char* path);
 // side that stopped it: 0 none, 1 right, 2 left, 3 down, 4 up.
 int32_t MoveWithMapCollision(float& x, float& y, float previousX, float previousY, int32_t width,
                              int32_t height, int32_t yOffset);
+// The smallest blocking cell value inside the box, or 0; its column and row
+// in the out-arguments, which are left alone when nothing blocks.
+int32_t FindMapBlockInBox(int32_t cx, int32_t cy, int32_t w, int32_t h, int32_t yOffset,
+                          int32_t* column, int32_t* row);
+// The block step of a shot's update, after the player and hazard tests found
+// nothing.
+void HitTestShotAgainstMap(BattleObject& shot, int32_t shotIndex);
