@@ -110,6 +110,14 @@ void StateHasher::Add(const EffectRecord& r) {
   Add(r.foreground);
 }
 
+void StateHasher::Add(const ShotHitInfo& i) {
+  Add(i.damage);
+  Add(i.knockback);
+  Add(i.hitRadius);
+  Add(i.hitType);
+  Add(i.drawOnTop);
+}
+
 // One line per global; a module that adds state adds its globals here.
 uint64_t HashGameState() {
   StateHasher h;
@@ -165,6 +173,8 @@ uint64_t HashGameState() {
   h.Add(g_Familiars);
   h.Add(g_Shots);
   h.Add(g_ArenaHazards);
+  h.Add(g_ShotHitInfo);
+  h.Add(g_ShotHitFlags);
   // Per-slot battle state.
   h.Add(g_InvulnTimer);
   h.Add(g_HitStun);
