@@ -79,7 +79,11 @@ void LieAndGetUp(BattleObject& player, int32_t s) {
 void UpdateHitSlide(BattleObject& player, int32_t) {
   if (player.timer == SLIDE_FRAMES) player.hitCooldown = 2;
   if (player.timer > 0) --player.timer;
-  if (player.timer == 0 && player.speed < 1.0f) player.state = STATE_IDLE;
+  // The slide is over: the update that stands the player up moves it no more.
+  if (player.timer == 0 && player.speed < 1.0f) {
+    player.state = STATE_IDLE;
+    return;
+  }
   if (player.timer >= STAGGER_UNTIL) {
     player.vx = 0.0f;
     player.vy = 0.0f;
