@@ -418,24 +418,26 @@ void MoveCharacter5(ShotFrame& f) {
 
 // --- Character 8 ----------------------------------------------------------------------
 
-// Attacks 2 and 4: the owner charges behind the shot, at half damage.
+// Attacks 2 and 4: the owner charges behind the shot, at half damage. The
+// power-up's release goes out before the shot ends, so it never takes this
+// shot's own record.
 void ChargeBehind(ShotFrame& f, int32_t until, float ownerSpeed) {
   BattleObject& owner = *f.owner;
-  if (f.age < until) {
+  const bool over = f.age >= until;
+  if (!over) {
     owner.hitCooldown = -2;
     SetVelocity(owner, owner.heading, ownerSpeed);
     HoldAt(f.shot, owner, f.shot.heading, 12.0f, HELD_Y);
   } else {
-    End(f);
     ScaleVelocity(owner, 0.4f);
   }
   if (OwnerPowerUp(f) && f.age % 3 == 2) Release(f, 9);
+  if (over) End(f);
 }
 
 // Attack 7 circles out from the point packed in timer2.
 void SpiralOut(ShotFrame& f) {
   BattleObject& shot = f.shot;
-  EndAfter(f, 64);
   shot.heading = WrapAngle(shot.heading + 6);
   const float cx = static_cast<float>(shot.timer2 / 1000 - 320);
   const float cy = static_cast<float>(shot.timer2 % 1000 - 280);
@@ -447,6 +449,7 @@ void SpiralOut(ShotFrame& f) {
                                         TruncToInt(static_cast<float>(12 * f.age) * c), 0, 0);
   shot.knockAngle = WrapAngle(257 - along);
   if (OwnerPowerUp(f) && f.age % 6 == 5) Release(f, 9);
+  EndAfter(f, 64);
 }
 
 void MoveCharacter8(ShotFrame& f) {
