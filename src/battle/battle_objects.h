@@ -74,11 +74,15 @@ struct BattleObject {
   int16_t slot;
 };
 
-inline bool IsKnockedOut(const BattleObject& player) { return player.state >= STATE_KO_BURST; }
+inline bool IsKnockedOut(const BattleObject& player) {
+  return player.state >= STATE_KO_BURST;
+}
 
 // A shot's or player's slot names a player only from 0 to 3; slot 4 is the
 // arena hazards', which have no player record or per-player arrays.
-inline bool IsPlayerSlot(int slot) { return slot >= 0 && slot < PLAYER_SLOTS; }
+inline bool IsPlayerSlot(int slot) {
+  return slot >= 0 && slot < PLAYER_SLOTS;
+}
 
 // Pools.
 extern BattleObject g_Players[PLAYER_SLOTS];
@@ -134,6 +138,9 @@ extern int32_t g_StoryPhase;
 extern int32_t g_StoryFade;
 extern int32_t g_ContinueScreen;
 extern int32_t g_ContinueCursor;
+// 1 once this round's result has been given, by a knock-out or a time-out;
+// cleared by the round start. A round has one result.
+extern uint8_t g_RoundResultGiven;
 
 // Statistics per owner slot; entry 4 collects the arena hazards' shots.
 extern int32_t g_Score[STAT_SLOTS];
@@ -144,3 +151,7 @@ extern int32_t g_KnockOuts[STAT_SLOTS];
 extern int32_t g_BlocksBroken[STAT_SLOTS];
 extern int32_t g_MatchesWon[STAT_SLOTS];
 extern int32_t g_ItemsCollected[STAT_SLOTS];
+
+// Everything above back to its start value of zero: the records, the per-slot
+// arrays, the round and match state and the statistics.
+void ResetBattleObjects();

@@ -2,7 +2,10 @@
 
 #include <bit>
 
+#include "battle/arena_map.h"
 #include "battle/battle_objects.h"
+#include "battle/effects.h"
+#include "battle/items.h"
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "shell/digits.h"
@@ -76,6 +79,35 @@ void StateHasher::Add(const GameConfig& c) {
   Add(c.seVolume);
   Add(c.spare0);
   Add(c.spare1);
+}
+
+void StateHasher::Add(const ItemRecord& r) {
+  Add(r.x);
+  Add(r.y);
+  Add(r.z);
+  Add(r.vx);
+  Add(r.vy);
+  Add(r.vz);
+  Add(r.prevX);
+  Add(r.prevY);
+  Add(r.age);
+  Add(r.kind);
+  Add(r.angle);
+  Add(r.targetSlot);
+}
+
+void StateHasher::Add(const EffectRecord& r) {
+  Add(r.x);
+  Add(r.y);
+  Add(r.z);
+  Add(r.vx);
+  Add(r.vy);
+  Add(r.value);
+  Add(r.life);
+  Add(r.kind);
+  Add(r.angle);
+  Add(r.slot);
+  Add(r.foreground);
 }
 
 // One line per global; a module that adds state adds its globals here.
@@ -180,6 +212,15 @@ uint64_t HashGameState() {
   h.Add(g_StoryFade);
   h.Add(g_ContinueScreen);
   h.Add(g_ContinueCursor);
+  h.Add(g_RoundResultGiven);
+  // Items, effects and the arena map.
+  h.Add(g_Items);
+  h.Add(g_ItemState);
+  h.Add(g_Effects);
+  h.Add(g_EffectInUse);
+  h.Add(g_MapCells);
+  h.Add(g_BlockDamage);
+  h.Add(g_BlockBreakTimer);
   // Statistics.
   h.Add(g_Score);
   h.Add(g_DamageDealt);

@@ -7,7 +7,9 @@
 
 struct BattleObject;
 struct DisplayConfig;
+struct EffectRecord;
 struct GameConfig;
+struct ItemRecord;
 
 // FNV-1a over values fed one by one, each as its little-endian bytes (floats
 // by their bit pattern), so struct padding never enters the hash.
@@ -26,6 +28,8 @@ class StateHasher {
   void Add(const BattleObject& object);
   void Add(const DisplayConfig& config);
   void Add(const GameConfig& config);
+  void Add(const ItemRecord& item);
+  void Add(const EffectRecord& effect);
   template <typename T, size_t N>
   void Add(const T (&values)[N]) {
     for (const T& value : values) Add(value);

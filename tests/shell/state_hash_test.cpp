@@ -8,7 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "battle/arena_map.h"
 #include "battle/battle_objects.h"
+#include "battle/effects.h"
+#include "battle/items.h"
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "shell/input.h"
@@ -57,6 +60,14 @@ TEST(StateHashTest, EveryFieldChangesTheHash) {
       [](int d) { g_KoParticleVy[3][KO_PARTICLES - 1] += d; },
       [](int d) { g_ItemsCollected[4] += d; },
       [](int d) { g_ContinueCursor += d; },
+      [](int d) { g_RoundResultGiven += d; },
+      [](int d) { g_Items[ITEM_CAPACITY - 1].targetSlot += d; },
+      [](int d) { g_ItemState[ITEM_CAPACITY - 1] += d; },
+      [](int d) { g_Effects[EFFECT_CAPACITY - 1].foreground += d; },
+      [](int d) { g_EffectInUse[EFFECT_CAPACITY - 1] += d; },
+      [](int d) { g_MapCells[MAP_GRID_ROWS * MAP_COLUMNS - 1] += d; },
+      [](int d) { g_BlockDamage[MAP_BLOCK_ENTRIES - 1] += d; },
+      [](int d) { g_BlockBreakTimer[MAP_BLOCK_ENTRIES - 1] += d; },
       [](int d) { g_StoryStage += d; },
       [](int d) { g_AttractTimer += d; },
   };
@@ -97,10 +108,17 @@ TEST(StateHashTest, PaddingBytesNeverEnter) {
 TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
   const std::string hasher = ReadSource("src/shell/state_hash.cpp");
   const char* headers[] = {
-      "src/shell/main_loop.h",          "src/shell/input.h",
-      "src/shell/settings.h",           "src/shell/digits.h",
-      "src/frontend/selection_state.h", "src/battle/battle_objects.h",
-      "src/story/story_state.h",        "src/frontend/attract_demo.h",
+      "src/shell/main_loop.h",
+      "src/shell/input.h",
+      "src/shell/settings.h",
+      "src/shell/digits.h",
+      "src/frontend/selection_state.h",
+      "src/battle/battle_objects.h",
+      "src/story/story_state.h",
+      "src/frontend/attract_demo.h",
+      "src/battle/items.h",
+      "src/battle/effects.h",
+      "src/battle/arena_map.h",
   };
   int globals = 0;
   for (const char* header : headers) {

@@ -11,15 +11,21 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_driver.h"
+#include "battle_setup.h"
+#include "frontend/attract_demo.h"
+#include "frontend/selection_state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "script.h"
 #include "shell/main_loop.h"
 #include "shell/state_hash.h"
+#include "story/story_state.h"
 
 namespace {
 
+using headless_runner::BattleSetup;
 using headless_runner::HeldInput;
 using headless_runner::InputScript;
 
@@ -32,13 +38,17 @@ struct RunOptions {
   LocalDateTime date{2000, 1, 1, 12, 0, 0};
   std::string tracePath;
   std::vector<std::pair<int, std::string>> screenshots;
+  bool battle = false;
+  BattleSetup battleSetup;
 };
 
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: korvanth-headless --dir DIR --frames N [--input FILE]\n"
                "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE]\n"
-               "         [--screenshot FRAME:FILE.png]...\n");
+               "         [--screenshot FRAME:FILE.png]...\n"
+               "         [--battle \"players=N chars=C,.. arena=A [costumes=..] [cpu=..]\n"
+               "                   [team=T teams=..] [stock=..] [power=..]\"]\n");
 }
 
 bool Fail(const std::string& message) {
@@ -88,7 +98,34 @@ bool ParseOption(const std::string& name, const char* value, RunOptions* options
     options->screenshots.emplace_back(frame, path);
     return true;
   }
+  if (name == "--battle") {
+    std::string error;
+    options->battle = true;
+    return headless_runner::ParseBattleSetup(value, &options->battleSetup, &error) || Fail(error);
+  }
   return Fail("unknown option " + name);
+}
+
+// The line-up as the selection screens leave it, then the arena select's
+// hand-off: the battle starts in the next frame.
+void EnterBattleWith(const BattleSetup& setup) {
+  g_PlayerCount = setup.players;
+  g_TeamMode = setup.teamMode;
+  g_ArenaId = setup.arena;
+  g_StoryMode = 0;
+  g_AttractTimer = 0;
+  for (int s = 0; s < headless_runner::kBattleSlots; ++s) {
+    const bool inPlay = s < setup.players;
+    g_Players[s].characterId = static_cast<int16_t>(inPlay ? setup.characters[s] : 0);
+    g_CostumeSlot[s] = inPlay ? setup.costumes[s] : 0;
+    g_CpuControlled[s] = inPlay ? setup.cpu[s] : 0;
+    g_Team[s] = inPlay ? setup.teams[s] : 0;
+    g_HandicapSpellStock[s] = setup.spellStock[s];
+    g_HandicapPower[s] = setup.power[s];
+  }
+  EnterBattle();
+  g_SceneId = SCENE_BATTLE;
+  g_SceneClock = 0;
 }
 
 bool ParseArguments(int argc, char** argv, RunOptions* options) {
@@ -178,6 +215,7 @@ int Run(const RunOptions& options, std::FILE* trace) {
     case StartOutcome::kRunLoop:
       break;
   }
+  if (options.battle) EnterBattleWith(options.battleSetup);
   return runner.RunLoop();
 }
 

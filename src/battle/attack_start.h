@@ -1,0 +1,8 @@
+// Starting and releasing a fighter's attacks from its buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/battle_objects.h"
+
+void UpdateAttackInput(BattleObject& player, int32_t slot);

@@ -1,0 +1,34 @@
+// The battle scene: the round clock and intro, the story sequence, the fixed
+// order of the object updates, the rules the driver applies to every player
+// (gauge, bounds, wall impacts, timers, knock-outs, ghosts), the round and
+// match decisions, the countdowns after the draw, and the ways out of the
+// battle.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/battle_objects.h"
+
+constexpr int32_t KO_BURST_FRAMES = 120;
+constexpr int32_t CUT_IN_FRAMES = 280;
+constexpr int32_t ROUND_END_SLOW_MOTION_FRAMES = 30;
+constexpr int32_t ATTACK_WINDOW_START = 280;  // attacks above this round clock, or below 0
+
+// The scene function of SCENE_BATTLE: one battle frame.
+void UpdateBattleFrame();
+
+// The arena select's hand-off into a battle: the match state and the slots'
+// statistics cleared, the battle set loaded, the arena's music started. The
+// caller sets the scene id.
+void EnterBattle();
+
+// Counts a round win for slot i and decides the match when it is the winning
+// one. Shared by the knock-out award and the time-out decision.
+void CreditRoundWin(int32_t slot);
+
+// The battle's clocks that must not outlive it: the freeze, the slow motion
+// and the special-attack cut-in. Every way out of the battle calls this.
+void ClearBattleExitTimers();
+
+// The slots taking part: g_PlayerCount kept within the four slots.
+int32_t PlayersInPlay();

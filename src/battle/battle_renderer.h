@@ -1,0 +1,4 @@
+// One drawn picture of the battle scene.
+#pragma once
+
+void DrawBattleFrame();

@@ -1,0 +1,11 @@
+// Steering a fighter from its input counters: walking, facing, and the
+// triggers of skills, spell cards and the power-up.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/battle_objects.h"
+
+// Eases a velocity toward a target: v = (b x v + c x target) / (b + c).
+void BlendVelocity(float& vx, float& vy, float targetX, float targetY, int32_t b, int32_t c);
+void UpdatePlayerMovement(BattleObject& player, int32_t slot);

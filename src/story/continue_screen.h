@@ -1,0 +1,4 @@
+// The continue screen over a lost story battle.
+#pragma once
+
+void UpdateContinueScreen();

@@ -1,0 +1,28 @@
+// A battle set up by hand: every battle module reset, a two-player
+// free-for-all in the middle of a round, and frames run as the main loop runs
+// them (the scene, then the freeze or the scene clock, then the frame count).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_objects.h"
+#include "support/headless_kit.h"
+
+class BattleTest : public testsupport::HeadlessKit {
+ protected:
+  void SetUp() override;
+
+  // Every battle module, the selection and the shell's clocks back to the
+  // fixture's start; for tables of cases within one test.
+  void ResetBattle();
+
+  // Players in their corners, round clock past the intro.
+  void StartFight(int32_t players = 2);
+  // One frame of the main loop around the battle scene.
+  void Frame();
+  void Frames(int n);
+  // Holds the direction counters of a slot as pressed for a while.
+  void HoldDirections(int32_t slot, bool up, bool down, bool left, bool right);
+};
+
+BattleObject& Player(int32_t slot);

@@ -1,0 +1,256 @@
+#include "battle/battle_invariants.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "battle/arena_map.h"
+#include "battle/battle_driver.h"
+#include "battle/effects.h"
+#include "battle/items.h"
+#include "frontend/selection_state.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+bool ValidState(int32_t state) {
+  return (state >= STATE_IDLE && state <= STATE_KNOCKDOWN) ||
+         (state >= STATE_KO_BURST && state <= STATE_GHOST_ATTACK_FOLLOW_THROUGH);
+}
+
+bool IsAngle(int32_t angle) {
+  return angle >= 0 && angle < 256;
+}
+
+bool Finite(const BattleObject& o) {
+  const float values[] = {o.x, o.y, o.z, o.vx, o.vy, o.vz, o.speed, o.gauge, o.knockdownMeter};
+  for (float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  for (int i = 0; i < TRAIL_LENGTH; ++i) {
+    if (!std::isfinite(o.trailX[i]) || !std::isfinite(o.trailY[i]) || !std::isfinite(o.trailZ[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Finite(const ItemRecord& r) {
+  const float values[] = {r.x, r.y, r.z, r.vx, r.vy, r.vz, r.prevX, r.prevY};
+  for (float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+bool Finite(const EffectRecord& r) {
+  const float values[] = {r.x, r.y, r.z, r.vx, r.vy, r.value};
+  for (float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+template <typename Pool, typename InUse>
+int32_t FirstNonFinite(const Pool& pool, const InUse& inUse) {
+  for (size_t i = 0; i < sizeof pool / sizeof pool[0]; ++i) {
+    if (inUse(i) && !Finite(pool[i])) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t TotalWins() {
+  int32_t total = 0;
+  for (int32_t wins : g_RoundWins) total += wins;
+  return total;
+}
+
+}  // namespace
+
+BattleWatch::BattleWatch() {
+  Remember();
+}
+
+void BattleWatch::Fail(std::vector<std::string>& out, const std::string& what) const {
+  std::ostringstream line;
+  line << "frame " << frame_ << " (round clock " << g_RoundClock << "): " << what;
+  out.push_back(line.str());
+}
+
+std::vector<std::string> BattleWatch::CheckFrame() {
+  ++frame_;
+  std::vector<std::string> out;
+  roundStarted_ = sceneId_ == SCENE_BATTLE && g_SceneId == SCENE_BATTLE &&
+                  ((roundClock_ == 0 && g_RoundClock == 1 && storyPhase_ <= 0) ||
+                   (storyPhase_ == 1 && g_StoryPhase == 2));
+  if (g_SceneId == SCENE_BATTLE) {
+    CheckRecords(out);
+    CheckClocks(out);
+    if (roundStarted_) CheckRoundStart(out);
+    CheckKnockOutsAndResults(out);
+    CheckDecision(out);
+  } else if (sceneId_ == SCENE_BATTLE) {
+    CheckBattleExit(out);
+  }
+  Remember();
+  return out;
+}
+
+void BattleWatch::CheckRecords(std::vector<std::string>& out) const {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const BattleObject& p = g_Players[s];
+    std::ostringstream who;
+    who << "player " << s << " ";
+    if (!ValidState(p.state)) Fail(out, who.str() + "state " + std::to_string(p.state));
+    if (!IsAngle(p.heading)) Fail(out, who.str() + "heading " + std::to_string(p.heading));
+    if (!IsAngle(p.knockAngle)) {
+      Fail(out, who.str() + "knock angle " + std::to_string(p.knockAngle));
+    }
+    if (g_SpellStock[s] < 0.0f || g_SpellStock[s] > SPELL_STOCK_MAX) {
+      Fail(out, who.str() + "spell stock " + std::to_string(g_SpellStock[s]));
+    }
+    if (g_InvulnTimer[s] < 0) Fail(out, who.str() + "negative protection");
+    for (int k = 0; k < KO_PARTICLES; ++k) {
+      if (!std::isfinite(g_KoParticleX[s][k]) || !std::isfinite(g_KoParticleY[s][k])) {
+        Fail(out, who.str() + "burst particle not finite");
+      }
+    }
+  }
+  const auto all = [](size_t) { return true; };
+  if (int32_t i = FirstNonFinite(g_Players, all); i >= 0) {
+    Fail(out, "player " + std::to_string(i) + " not finite");
+  }
+  if (int32_t i = FirstNonFinite(g_Familiars, all); i >= 0) {
+    Fail(out, "familiar " + std::to_string(i) + " not finite");
+  }
+  if (int32_t i = FirstNonFinite(g_Shots, all); i >= 0) {
+    Fail(out, "shot " + std::to_string(i) + " not finite");
+  }
+  if (int32_t i = FirstNonFinite(g_ArenaHazards, all); i >= 0) {
+    Fail(out, "hazard " + std::to_string(i) + " not finite");
+  }
+  if (int32_t i = FirstNonFinite(g_Items, [](size_t i) { return g_ItemState[i] != 0; }); i >= 0) {
+    Fail(out, "item " + std::to_string(i) + " not finite");
+  }
+  if (int32_t i = FirstNonFinite(g_Effects, [](size_t i) { return g_EffectInUse[i] != 0; });
+      i >= 0) {
+    Fail(out, "effect " + std::to_string(i) + " not finite");
+  }
+  for (int i = 0; i < SHOT_CAPACITY; ++i) {
+    if (g_Shots[i].state != 0 && g_Shots[i].state != 1) Fail(out, "shot state out of range");
+  }
+  for (int i = 0; i < ARENA_HAZARD_CAPACITY; ++i) {
+    if (g_ArenaHazards[i].state < 0 || g_ArenaHazards[i].state > 3) {
+      Fail(out, "hazard state out of range");
+    }
+  }
+  for (const BattleObject& familiar : g_Familiars) {
+    if (familiar.state < 0 || familiar.state > 2) Fail(out, "familiar state out of range");
+  }
+  for (int16_t state : g_ItemState) {
+    if (state < 0 || state > 2) Fail(out, "item state out of range");
+  }
+  for (int16_t inUse : g_EffectInUse) {
+    if (inUse != 0 && inUse != 1) Fail(out, "effect in-use word out of range");
+  }
+}
+
+void BattleWatch::CheckClocks(std::vector<std::string>& out) const {
+  if (g_FreezeTimer < 0) Fail(out, "negative freeze");
+  if (g_RoundEndTimer < 0 || g_RoundEndTimer > ROUND_END_FRAMES) {
+    Fail(out, "round end timer " + std::to_string(g_RoundEndTimer));
+  }
+  if (g_CutInTimer < 0 || g_CutInTimer > CUT_IN_FRAMES) {
+    Fail(out, "cut-in timer " + std::to_string(g_CutInTimer));
+  }
+  if (g_CutInTimer > 0 && g_FreezeTimer <= 0) {
+    Fail(out, "cut-in " + std::to_string(g_CutInTimer) + " outlives its freeze");
+  }
+}
+
+void BattleWatch::CheckRoundStart(std::vector<std::string>& out) const {
+  if (g_CutInTimer != 0) Fail(out, "cut-in running at the round start");
+  if (g_RoundEndTimer != 0) Fail(out, "round end running at the round start");
+  if (g_RoundResultGiven != 0) Fail(out, "a result given at the round start");
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    const BattleObject& p = g_Players[s];
+    if (p.hp != START_HP || IsKnockedOut(p) || g_RoundStartWins[s] != g_RoundWins[s]) {
+      Fail(out, "slot " + std::to_string(s) + " not reset by the round start");
+    }
+  }
+  for (int i = 0; i < MAP_BLOCK_ENTRIES; ++i) {
+    if (g_BlockDamage[i] != 0 || g_BlockBreakTimer[i] != 0) {
+      Fail(out, "block damage left at the round start");
+      break;
+    }
+  }
+  for (int i = 1; i < ARENA_HAZARD_CAPACITY; ++i) {
+    if (g_ArenaHazards[i].state != 0) Fail(out, "hazard left at the round start");
+  }
+}
+
+void BattleWatch::CheckKnockOutsAndResults(std::vector<std::string>& out) {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    if (states_[s] >= STATE_KO_BURST && !IsKnockedOut(g_Players[s]) && !roundStarted_) {
+      Fail(out, "player " + std::to_string(s) + " came back before the round start");
+    }
+  }
+  if (roundStarted_) resultsThisRound_ = 0;
+  bool awarded = false;
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    if (g_RoundWins[s] < roundWins_[s]) Fail(out, "round wins went down");
+    if (g_RoundWins[s] != roundWins_[s]) awarded = true;
+  }
+  if (!awarded) return;
+  ++resultsThisRound_;
+  if (resultsThisRound_ > 1) Fail(out, "a second result in one round");
+  const int32_t gained = TotalWins() - [this] {
+    int32_t total = 0;
+    for (int32_t wins : roundWins_) total += wins;
+    return total;
+  }();
+  const int32_t mostWinners = g_TeamMode == 1 ? PlayersInPlay() - 1 : 1;
+  if (gained > mostWinners) Fail(out, std::to_string(gained) + " round wins at once");
+}
+
+// A round is decided once, and only when it is over: all but one out in a
+// free-for-all, every member of a team out in a team battle, or the time up.
+void BattleWatch::CheckDecision(std::vector<std::string>& out) const {
+  if (g_RoundEndTimer <= roundEndTimer_ || roundStarted_) return;
+  if (roundEndTimer_ != 0) {
+    Fail(out, "round end restarted at " + std::to_string(g_RoundEndTimer));
+    return;
+  }
+  if (g_TimeLeft == 0) return;
+  int32_t knockedOut = 0;
+  int32_t members[2] = {};
+  int32_t membersOut[2] = {};
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const bool isOut = IsKnockedOut(g_Players[s]);
+    knockedOut += isOut ? 1 : 0;
+    if (g_Team[s] == 0 || g_Team[s] == 1) {
+      ++members[g_Team[s]];
+      membersOut[g_Team[s]] += isOut ? 1 : 0;
+    }
+  }
+  const bool over = g_TeamMode == 1 ? (members[0] > 0 && membersOut[0] == members[0]) ||
+                                          (members[1] > 0 && membersOut[1] == members[1])
+                                    : knockedOut >= PlayersInPlay() - 1;
+  if (!over) Fail(out, "round decided while it was not over");
+}
+
+void BattleWatch::CheckBattleExit(std::vector<std::string>& out) const {
+  if (g_FreezeTimer != 0) Fail(out, "freeze left running after the battle");
+  if (g_SlowMotionFrames != 0) Fail(out, "slow motion left running after the battle");
+  if (g_CutInTimer != 0) Fail(out, "cut-in left running after the battle");
+}
+
+void BattleWatch::Remember() {
+  sceneId_ = g_SceneId;
+  roundClock_ = g_RoundClock;
+  roundEndTimer_ = g_RoundEndTimer;
+  storyPhase_ = g_StoryPhase;
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    states_[s] = g_Players[s].state;
+    roundWins_[s] = g_RoundWins[s];
+  }
+}

@@ -1,0 +1,41 @@
+// What must hold after every frame of any battle, whatever the input. One
+// watcher per battle: it remembers the previous frame where a rule spans
+// frames (knock-outs last until the next round start, one result per round).
+// Later parts of the battle add their rules to CheckFrame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/battle_objects.h"
+
+class BattleWatch {
+ public:
+  // Takes the state as it stands before the first frame.
+  BattleWatch();
+
+  // Checks the state after one more frame; returns the broken rules, each
+  // named with the frame and the values that break it.
+  std::vector<std::string> CheckFrame();
+
+ private:
+  void Fail(std::vector<std::string>& out, const std::string& what) const;
+  void CheckRecords(std::vector<std::string>& out) const;
+  void CheckClocks(std::vector<std::string>& out) const;
+  void CheckRoundStart(std::vector<std::string>& out) const;
+  void CheckKnockOutsAndResults(std::vector<std::string>& out);
+  void CheckDecision(std::vector<std::string>& out) const;
+  void CheckBattleExit(std::vector<std::string>& out) const;
+  void Remember();
+
+  int64_t frame_ = 0;
+  int32_t sceneId_ = 0;
+  int32_t roundClock_ = 0;
+  int32_t roundEndTimer_ = 0;
+  int32_t storyPhase_ = 0;
+  int32_t states_[PLAYER_SLOTS] = {};
+  int32_t roundWins_[PLAYER_SLOTS] = {};
+  int32_t resultsThisRound_ = 0;
+  bool roundStarted_ = false;
+};

@@ -1,0 +1,172 @@
+// Battles over many seeds, player counts, team and free-for-all battles,
+// arenas and both presentation rates, driven by seeded random input, with
+// every invariant checked after every frame.
+//
+// Until the fighters, shots and reactions exist, a stand-in plays their part
+// now and then: it knocks a fighter back with some damage (moving it as a hit
+// reaction would and standing it up again), starts special-attack cut-ins and
+// declaration freezes, and grants power-ups, so that knock-outs, awards,
+// freezes and match ends all happen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+
+#include "battle/battle_driver.h"
+#include "battle/battle_fixture.h"
+#include "battle/battle_invariants.h"
+#include "frontend/selection_state.h"
+#include "shell/angles.h"
+#include "shell/attack_tables.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr int kBattles = 18;
+constexpr int kFramesPerBattle = 2500;
+constexpr int kReactionUpdates = 16;
+constexpr int32_t kArenas[] = {0, 2, 4};
+
+struct SoakCase {
+  uint32_t seed;
+  int32_t players;
+  int32_t teamMode;
+  int32_t arena;
+  int32_t halfRate;
+};
+
+SoakCase CaseNumber(int i) {
+  return {static_cast<uint32_t>(1000 + 7919 * i), 2 + i % 3, (i / 3) % 2, kArenas[(i / 6) % 3],
+          (i / 2) % 2};
+}
+
+class SoakBattleTest : public BattleTest {
+ protected:
+  void Play(const SoakCase& c);
+
+  // How much of the battle the soak reached, so that it cannot pass empty.
+  int roundsEnded = 0;
+  int matchesEnded = 0;
+  int cutInBlows = 0;
+
+ private:
+  bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
+  int Roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  void Begin(const SoakCase& c);
+  void PressRandomly();
+  void StandInForLaterParts();
+  void KnockBack(int32_t s);
+
+  std::mt19937 rng_;
+  bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
+  int reactionUpdates_[PLAYER_SLOTS] = {};
+};
+
+void SoakBattleTest::Begin(const SoakCase& c) {
+  ResetBattle();
+  g_PlayerCount = c.players;
+  g_TeamMode = c.teamMode;
+  g_ArenaId = c.arena;
+  g_DisplayConfig.halfRatePresent = c.halfRate;
+  g_GameConfig.winsOption = Roll(0, 2);
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    g_Team[s] = Roll(0, 1);
+    g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
+    g_HandicapSpellStock[s] = Roll(0, 2);
+    g_HandicapPower[s] = Roll(0, 4);
+    reactionUpdates_[s] = 0;
+  }
+  EnterBattle();
+  g_SceneId = SCENE_BATTLE;
+  g_SceneClock = 0;
+}
+
+void SoakBattleTest::PressRandomly() {
+  int32_t* counters[] = {g_HeldDown, g_HeldLeft, g_HeldRight, g_HeldUp};
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    for (int i = 0; i < 4 + GAME_BUTTONS; ++i) {
+      if (Chance(6)) held_[s][i] = !held_[s][i];
+      int32_t& counter = i < 4 ? counters[i][s] : g_HeldButton[i - 4][s];
+      counter = held_[s][i] ? counter + 1 : 0;
+    }
+  }
+}
+
+void SoakBattleTest::KnockBack(int32_t s) {
+  BattleObject& p = g_Players[s];
+  p.state = Chance(2) ? STATE_HIT_SLIDE : STATE_KNOCKDOWN;
+  p.hp -= Roll(0, 180);
+  p.speed = static_cast<float>(Roll(0, 140)) * 0.1f;
+  p.knockAngle = Roll(0, 255);
+  p.vx = g_CosTable[p.knockAngle] / 256.0f * std::min(p.speed, 9.0f);
+  p.vy = g_SinTable[p.knockAngle] / 256.0f * std::min(p.speed, 9.0f);
+  g_HitStun[s] = Roll(0, 3);
+  reactionUpdates_[s] = kReactionUpdates;
+}
+
+void SoakBattleTest::StandInForLaterParts() {
+  if (g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    BattleObject& p = g_Players[s];
+    const bool reacting = p.state == STATE_HIT_SLIDE || p.state == STATE_KNOCKDOWN;
+    if (reacting && --reactionUpdates_[s] <= 0) p.state = STATE_IDLE;
+    if (reacting) {
+      p.x += p.vx;
+      p.y += p.vy;
+    }
+  }
+  const int32_t s = Roll(0, PlayersInPlay() - 1);
+  if (Chance(12) && !IsKnockedOut(g_Players[s])) KnockBack(s);
+  if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
+  if (Chance(400)) {
+    g_CutInTimer = CUT_IN_FRAMES;
+    g_CutInAttacker = s;
+    g_CutInVictim = Roll(0, PlayersInPlay() - 1);
+    g_AttackTables[s].attacks[5].damage = static_cast<uint16_t>(Roll(0, 200));
+    g_FreezeTimer = Chance(3) ? KO_FREEZE_FRAMES : CUT_IN_FRAMES;
+  } else if (Chance(300)) {
+    g_FreezeTimer = KO_FREEZE_FRAMES;
+  }
+}
+
+void SoakBattleTest::Play(const SoakCase& c) {
+  rng_.seed(c.seed);
+  Begin(c);
+  BattleWatch watch;
+  for (int f = 0; f < kFramesPerBattle; ++f) {
+    PressRandomly();
+    StandInForLaterParts();
+    const int32_t roundNumber = g_RoundNumber;
+    const int32_t cutIn = g_CutInTimer;
+    Frame();
+    if (g_RoundNumber > roundNumber) ++roundsEnded;
+    if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
+    const std::vector<std::string> broken = watch.CheckFrame();
+    for (const std::string& line : broken) ADD_FAILURE() << line;
+    if (!broken.empty()) return;
+    if (g_SceneId != SCENE_BATTLE) {
+      ++matchesEnded;
+      Begin(c);
+      watch = BattleWatch();
+    }
+  }
+}
+
+TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
+  for (int i = 0; i < kBattles; ++i) {
+    const SoakCase c = CaseNumber(i);
+    SCOPED_TRACE(testing::Message()
+                 << "seed " << c.seed << ", " << c.players << " players, team " << c.teamMode
+                 << ", arena " << c.arena << ", half rate " << c.halfRate);
+    Play(c);
+  }
+  EXPECT_GT(roundsEnded, kBattles);
+  EXPECT_GT(matchesEnded, kBattles / 2);
+  EXPECT_GT(cutInBlows, 0);
+}
+
+}  // namespace
