@@ -7,6 +7,9 @@
 #include "shell/angles.h"
 #include "shell/attack_tables.h"
 
+ShotHitInfo g_ShotHitInfo[SHOT_CAPACITY];
+uint8_t g_ShotHitFlags[SHOT_CAPACITY][PLAYER_SLOTS];
+
 namespace {
 
 constexpr int32_t OWNER_ID_TABLE_ROWS = 12;  // character ids 0-11 have bonus rows
@@ -188,6 +191,11 @@ void SetVelocityAndTrail(BattleObject& shot, const BattleObject& owner) {
 }
 
 }  // namespace
+
+void ResetShotHitData() {
+  std::memset(g_ShotHitInfo, 0, sizeof g_ShotHitInfo);
+  std::memset(g_ShotHitFlags, 0, sizeof g_ShotHitFlags);
+}
 
 void SpawnAttack(BattleObject& owner, int32_t attackNumber, int32_t ownerSlot) {
   // Only attacks 1-10 of the four players' and the hazards' tables exist.

@@ -6,8 +6,6 @@ BattleObject g_Players[PLAYER_SLOTS];
 BattleObject g_Familiars[FAMILIAR_CAPACITY];
 BattleObject g_Shots[SHOT_CAPACITY];
 BattleObject g_ArenaHazards[ARENA_HAZARD_CAPACITY];
-ShotHitInfo g_ShotHitInfo[SHOT_CAPACITY];
-uint8_t g_ShotHitFlags[SHOT_CAPACITY][PLAYER_SLOTS];
 
 int32_t g_InvulnTimer[PLAYER_SLOTS];
 int32_t g_HitStun[PLAYER_SLOTS];
@@ -80,8 +78,6 @@ void ResetBattleObjects() {
   Zero(g_Familiars);
   Zero(g_Shots);
   Zero(g_ArenaHazards);
-  Zero(g_ShotHitInfo);
-  Zero(g_ShotHitFlags);
 
   Zero(g_InvulnTimer);
   Zero(g_HitStun);

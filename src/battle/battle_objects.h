@@ -74,26 +74,6 @@ struct BattleObject {
   int16_t slot;
 };
 
-// A shot's hit data, one per shot record at the same index.
-struct ShotHitInfo {
-  uint16_t damage;
-  uint16_t knockback;
-  uint16_t hitRadius;  // hitRadius - 8 is the side of the block box and the edge margin
-  uint16_t hitType;    // HitType; also the hit event handed to DispatchShotHit
-  uint8_t drawOnTop;
-};
-
-// How a shot ends at players, hazards, blocks and walls.
-enum HitType : uint16_t {
-  HIT_TYPE_SINGLE = 0,
-  HIT_TYPE_BOUNCE = 1,
-  HIT_TYPE_PIERCE_LATE = 2,
-  HIT_TYPE_STREAM = 3,
-  HIT_TYPE_BEAM = 4,
-  HIT_TYPE_PIERCE = 5,
-  HIT_TYPE_PIERCE_NO_MAP = 6,
-};
-
 inline bool IsKnockedOut(const BattleObject& player) {
   return player.state >= STATE_KO_BURST;
 }
@@ -109,10 +89,6 @@ extern BattleObject g_Players[PLAYER_SLOTS];
 extern BattleObject g_Familiars[FAMILIAR_CAPACITY];
 extern BattleObject g_Shots[SHOT_CAPACITY];
 extern BattleObject g_ArenaHazards[ARENA_HAZARD_CAPACITY];
-// Beside g_Shots: each shot's hit data, and per shot and player slot 1 once
-// that shot has hit that player.
-extern ShotHitInfo g_ShotHitInfo[SHOT_CAPACITY];
-extern uint8_t g_ShotHitFlags[SHOT_CAPACITY][PLAYER_SLOTS];
 
 // Per-slot arrays.
 extern int32_t g_InvulnTimer[PLAYER_SLOTS];

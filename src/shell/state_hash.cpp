@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"

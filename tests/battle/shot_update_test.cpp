@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/attack_spawner.h"
 #include "battle/battle_fixture.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"

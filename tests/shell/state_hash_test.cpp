@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"
