@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"
@@ -110,6 +111,14 @@ void StateHasher::Add(const EffectRecord& r) {
   Add(r.foreground);
 }
 
+void StateHasher::Add(const ShotHitInfo& info) {
+  Add(info.damage);
+  Add(info.knockback);
+  Add(info.hitRadius);
+  Add(info.hitType);
+  Add(info.drawOnTop);
+}
+
 // One line per global; a module that adds state adds its globals here.
 uint64_t HashGameState() {
   StateHasher h;
@@ -164,6 +173,7 @@ uint64_t HashGameState() {
   h.Add(g_Players);
   h.Add(g_Familiars);
   h.Add(g_Shots);
+  h.Add(g_ShotHitInfo);
   h.Add(g_ArenaHazards);
   // Per-slot battle state.
   h.Add(g_InvulnTimer);
