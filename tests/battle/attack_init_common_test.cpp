@@ -54,7 +54,8 @@ TEST_F(SharedAttackSteps, AShotWithoutAnInitialiserStandsOnItsOwner) {
   EXPECT_EQ(shot.speed, 0.0f);
 }
 
-TEST_F(SharedAttackSteps, PackedPointsStayReadable) {
+TEST(PackedPoints, StayReadable) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EQ(PackTargetPoint(620, 480), 620480);
   EXPECT_EQ(PackTargetPoint(0, 0), 0);
   EXPECT_EQ(PackTargetPoint(1023, 999), 1023999);
