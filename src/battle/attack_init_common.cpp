@@ -122,10 +122,3 @@ int32_t PackTargetPoint(int32_t xPart, int32_t yPart) {
   return std::clamp(xPart, 0, PACKED_X_PART_MAX) * PACKED_Y_PARTS +
          std::clamp(yPart, 0, PACKED_Y_PARTS - 1);
 }
-
-void PlaceShotOnOwner(const BattleObject& source, BattleObject& shot) {
-  shot.x = source.x;
-  shot.y = source.y;
-  shot.heading = WrapAngle(source.heading);
-  shot.speed = 0.0f;
-}

@@ -26,11 +26,6 @@ int32_t InitAttackForChar10(BattleObject& source, BattleObject& shot, int32_t re
 // Owner id OWNER_ID_ARENA_HAZARD; the shots belong to slot 4.
 int32_t InitAttackForArenaHazard(BattleObject& source, BattleObject& shot, int32_t remaining);
 
-// For owners with no initialiser of their own (character 9 and any unknown
-// id): the shot stands still on its owner, facing the owner's way, rather
-// than flying off with whatever its record held from an earlier use.
-void PlaceShotOnOwner(const BattleObject& source, BattleObject& shot);
-
 // A steering point kept in a shot's timer2 as xPart x 1000 + yPart, where
 // xPart = x + 320 and yPart = y + 280. It reads back right only while yPart
 // stays within 0..999 and xPart is not negative, so both are held there.

@@ -1,6 +1,6 @@
 // What all the characters' attacks share: the turn of the base point and the
-// push with the heading, shots for owners without attacks of their own, the
-// packed steering points, and the sound each attack plays.
+// push with the heading, the packed steering points, and the sound each
+// attack plays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,16 +42,6 @@ TEST_F(SharedAttackSteps, TheBasePointAndThePushTurnWithTheHeading) {
     EXPECT_NEAR(p.vx, c.vx, 1e-4f);
     EXPECT_NEAR(p.vy, c.vy, 1e-4f);
   }
-}
-
-TEST_F(SharedAttackSteps, AShotWithoutAnInitialiserStandsOnItsOwner) {
-  BattleObject& p = Shooter(9, 300);
-  BattleObject& shot = g_Shots[0];
-  PlaceShotOnOwner(p, shot);
-  EXPECT_EQ(shot.x, SOURCE_X);
-  EXPECT_EQ(shot.y, SOURCE_Y);
-  EXPECT_EQ(shot.heading, 44);
-  EXPECT_EQ(shot.speed, 0.0f);
 }
 
 TEST(PackedPoints, StayReadable) {
