@@ -90,6 +90,7 @@ std::vector<std::string> BattleWatch::CheckFrame() {
   if (g_SceneId == SCENE_BATTLE) {
     CheckRecords(out);
     CheckClocks(out);
+    CheckShots(out);
     if (roundStarted_) CheckRoundStart(out);
     CheckKnockOutsAndResults(out);
     CheckDecision(out);
@@ -183,6 +184,21 @@ void BattleWatch::CheckClocks(std::vector<std::string>& out) const {
   }
   if (g_CutInTimer > 0 && g_FreezeTimer <= 0) {
     Fail(out, "cut-in " + std::to_string(g_CutInTimer) + " outlives its freeze");
+  }
+}
+
+// A shot that leaves the play area ends in its update; only character 8's
+// attack 6 may fly on beyond it.
+void BattleWatch::CheckShots(std::vector<std::string>& out) const {
+  for (int i = 0; i < SHOT_CAPACITY; ++i) {
+    const BattleObject& shot = g_Shots[i];
+    if (shot.state == 0 || (shot.characterId == 8 && shot.attackNumber == 6)) continue;
+    if (shot.x < -64.0f || shot.x > 704.0f || shot.y < -64.0f || shot.y > 544.0f) {
+      std::ostringstream what;
+      what << "shot " << i << " (owner " << shot.characterId << ", attack " << shot.attackNumber
+           << ") live outside the play area at " << shot.x << ", " << shot.y;
+      Fail(out, what.str());
+    }
   }
 }
 
