@@ -1,4 +1,7 @@
 // Filled in by the fighters-and-shots work; until then no shot is made.
 #include "battle/attack_spawner.h"
 
+ShotHitInfo g_ShotHitInfo[SHOT_CAPACITY];
+uint8_t g_ShotHitFlags[SHOT_CAPACITY][PLAYER_SLOTS];
+
 void SpawnAttack(BattleObject&, int32_t, int32_t) {}
