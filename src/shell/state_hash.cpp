@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"
@@ -58,6 +59,14 @@ void StateHasher::Add(const BattleObject& o) {
   Add(o.recovery);
   Add(o.drawClass);
   Add(o.slot);
+}
+
+void StateHasher::Add(const ShotHitInfo& i) {
+  Add(i.damage);
+  Add(i.knockback);
+  Add(i.hitRadius);
+  Add(i.hitType);
+  Add(i.drawOnTop);
 }
 
 void StateHasher::Add(const DisplayConfig& c) {
@@ -165,6 +174,8 @@ uint64_t HashGameState() {
   h.Add(g_Familiars);
   h.Add(g_Shots);
   h.Add(g_ArenaHazards);
+  h.Add(g_ShotHitInfo);
+  h.Add(g_ShotHitFlags);
   // Per-slot battle state.
   h.Add(g_InvulnTimer);
   h.Add(g_HitStun);
@@ -219,6 +230,9 @@ uint64_t HashGameState() {
   h.Add(g_Effects);
   h.Add(g_EffectInUse);
   h.Add(g_MapCells);
+  h.Add(g_MapCols);
+  h.Add(g_MapRows);
+  h.Add(g_BreakableBlockCount);
   h.Add(g_BlockDamage);
   h.Add(g_BlockBreakTimer);
   // Statistics.

@@ -119,6 +119,7 @@ TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
       "src/battle/items.h",
       "src/battle/effects.h",
       "src/battle/arena_map.h",
+      "src/battle/attack_spawner.h",
   };
   int globals = 0;
   for (const char* header : headers) {
