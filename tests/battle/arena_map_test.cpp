@@ -59,11 +59,11 @@ class ArenaMapTest : public BattleTest {
   // A shot of slot 0 whose block box (hit radius 24: 16 x 16) lies inside
   // cell (column, row).
   BattleObject& ShotInCell(int32_t column, int32_t row, uint16_t hitType, uint16_t damage = 10) {
-    ShotSpec spec;
-    spec.x = column * 32.0f + 16.0f;
-    spec.y = row * 32.0f + 8.0f;  // the block box sits 4 px lower
-    spec.info = {damage, 10, 24, hitType, 0};
-    return PlaceShot(kShot, spec);
+    ShotSetup setup;
+    setup.x = column * 32.0f + 16.0f;
+    setup.y = row * 32.0f + 8.0f;  // the block box sits 4 px lower
+    setup.info = {damage, 10, 24, hitType, 0};
+    return PlaceShot(kShot, setup);
   }
 
   void StrikeMap() { HitTestShotAgainstMap(g_Shots[kShot], kShot); }

@@ -24,21 +24,21 @@ class ShotHitsTest : public BattleTest {
   }
 
   // A shot of slot 0 right on player 1.
-  BattleObject& ShotAtPlayer1(ShotSpec spec = {}) {
-    spec.x = Player(1).x;
-    spec.y = Player(1).y;
-    return PlaceShot(kShot, spec);
+  BattleObject& ShotAtPlayer1(ShotSetup setup = {}) {
+    setup.x = Player(1).x;
+    setup.y = Player(1).y;
+    return PlaceShot(kShot, setup);
   }
 
   bool Hit() { return HitTestShot(g_Shots[kShot], kShot); }
 };
 
-ShotSpec Spec(int16_t character, int32_t attack, ShotHitInfo info = {10, 36, 16, 0, 0}) {
-  ShotSpec spec;
-  spec.character = character;
-  spec.attack = attack;
-  spec.info = info;
-  return spec;
+ShotSetup ShotOf(int16_t character, int32_t attack, ShotHitInfo info = {10, 36, 16, 0, 0}) {
+  ShotSetup setup;
+  setup.character = character;
+  setup.attack = attack;
+  setup.info = info;
+  return setup;
 }
 
 TEST_F(ShotHitsTest, DamageAndKnockBackFollowTheVictimsPowerInSinglePrecision) {
@@ -61,7 +61,7 @@ TEST_F(ShotHitsTest, DamageAndKnockBackFollowTheVictimsPowerInSinglePrecision) {
     ResetBattle();
     StartFight(3);
     g_HandicapPower[1] = c.power;
-    ShotAtPlayer1(Spec(3, 1, {c.damage, 36, 16, HIT_TYPE_SINGLE, 0}));
+    ShotAtPlayer1(ShotOf(3, 1, {c.damage, 36, 16, HIT_TYPE_SINGLE, 0}));
     EXPECT_TRUE(Hit());
     EXPECT_EQ(Player(1).hp, START_HP - c.hpLost);
     EXPECT_EQ(g_DamageDealt[0], c.hpLost);
@@ -96,7 +96,7 @@ TEST_F(ShotHitsTest, TheVictimsCharacterAndAGhostShooterScaleTheHit) {
     g_PowerUpFrames[1] = c.powerUpFrames;
     g_LowLifeLatch[1] = c.latch;
     if (c.ghostShooter) Player(0).state = STATE_GHOST_WALK;
-    ShotAtPlayer1(Spec(3, 1));
+    ShotAtPlayer1(ShotOf(3, 1));
     ASSERT_TRUE(Hit());
     EXPECT_EQ(Player(1).hp, START_HP - c.hpLost);
     EXPECT_FLOAT_EQ(Player(1).knockdownMeter, c.meter);
@@ -142,7 +142,7 @@ TEST_F(ShotHitsTest, AShotPassesWhomItMayNotHit) {
 
 TEST_F(ShotHitsTest, AHitScoresCountsAndStartsTheSlide) {
   g_ChargeFrames[1] = 30;
-  BattleObject& shot = ShotAtPlayer1(Spec(3, 1));
+  BattleObject& shot = ShotAtPlayer1(ShotOf(3, 1));
   shot.heading = 40;
 
   EXPECT_TRUE(Hit());
@@ -161,7 +161,7 @@ TEST_F(ShotHitsTest, AHitScoresCountsAndStartsTheSlide) {
 }
 
 TEST_F(ShotHitsTest, AStandingShotKnocksAlongTheLineFromItself) {
-  BattleObject& shot = ShotAtPlayer1(Spec(3, 1));
+  BattleObject& shot = ShotAtPlayer1(ShotOf(3, 1));
   shot.speed = 0.0f;
   shot.x = Player(1).x - 10.0f;  // left of the victim: knocked right
 
@@ -175,7 +175,7 @@ TEST_F(ShotHitsTest, OnlyTheSingleAndBouncingTypesEndAtAPlayer) {
     SCOPED_TRACE(testing::Message() << "hit type " << type);
     ResetBattle();
     StartFight(3);
-    ShotAtPlayer1(Spec(3, 1, {10, 10, 16, type, 0}));
+    ShotAtPlayer1(ShotOf(3, 1, {10, 10, 16, type, 0}));
     EXPECT_TRUE(Hit());
     EXPECT_EQ(g_Shots[kShot].state, type <= HIT_TYPE_BOUNCE ? 0 : 1);
   }
@@ -184,9 +184,9 @@ TEST_F(ShotHitsTest, OnlyTheSingleAndBouncingTypesEndAtAPlayer) {
 TEST_F(ShotHitsTest, AHazardsShotHitsEitherTeamAndScoresInTheFifthEntry) {
   g_TeamMode = 1;
   g_Team[1] = 0;
-  ShotSpec spec = Spec(OWNER_ID_ARENA_HAZARD, 1);
-  spec.slot = HAZARD_ATTACK_SLOT;
-  ShotAtPlayer1(spec);
+  ShotSetup setup = ShotOf(OWNER_ID_ARENA_HAZARD, 1);
+  setup.slot = HAZARD_ATTACK_SLOT;
+  ShotAtPlayer1(setup);
 
   EXPECT_TRUE(Hit());
 
@@ -200,7 +200,7 @@ TEST_F(ShotHitsTest, AHazardsShotHitsEitherTeamAndScoresInTheFifthEntry) {
 
 TEST_F(ShotHitsTest, HalfDamageProtectionGivesHalfBackAndNoReaction) {
   Player(1).hitCooldown = -2;
-  ShotAtPlayer1(Spec(3, 1));
+  ShotAtPlayer1(ShotOf(3, 1));
 
   EXPECT_TRUE(Hit());
 
@@ -214,7 +214,7 @@ TEST_F(ShotHitsTest, StreamsAndBeamsLeaveTheVictimImmuneForTwoFrames) {
     SCOPED_TRACE(testing::Message() << "hit type " << type);
     ResetBattle();
     StartFight(3);
-    ShotAtPlayer1(Spec(3, 1, {10, 10, 16, type, 0}));
+    ShotAtPlayer1(ShotOf(3, 1, {10, 10, 16, type, 0}));
     EXPECT_TRUE(Hit());
     EXPECT_EQ(Player(1).hitCooldown, 2);
     PlaceShot(kShot + 1, {.x = Player(1).x, .y = Player(1).y, .info = {10, 10, 16, type, 0}});
@@ -226,7 +226,7 @@ TEST_F(ShotHitsTest, TheBombAbsorbsOnlyInItsFirstTenFrames) {
   Player(1).state = STATE_BOMB;
   Player(1).timer = 9;
   Player(1).gauge = 100.0f;
-  ShotAtPlayer1(Spec(3, 1));
+  ShotAtPlayer1(ShotOf(3, 1));
 
   EXPECT_FALSE(Hit());  // the ended shot goes on to the hazards and the map
 
@@ -242,7 +242,7 @@ TEST_F(ShotHitsTest, TheBombAbsorbsOnlyInItsFirstTenFrames) {
   StartFight(3);
   Player(1).state = STATE_BOMB;
   Player(1).timer = 10;
-  ShotAtPlayer1(Spec(3, 1));
+  ShotAtPlayer1(ShotOf(3, 1));
   EXPECT_TRUE(Hit());
   EXPECT_EQ(Player(1).state, STATE_HIT_SLIDE);
 }
@@ -251,7 +251,7 @@ TEST_F(ShotHitsTest, PassingFiftyKnocksDownEvenOnTheKnockOutHit) {
   Player(1).knockdownMeter = 20.0f;
   Player(1).hp = 5;
   g_SpellStock[1] = 0.0f;
-  ShotAtPlayer1(Spec(3, 1));
+  ShotAtPlayer1(ShotOf(3, 1));
 
   EXPECT_TRUE(Hit());
 
@@ -267,13 +267,13 @@ TEST_F(ShotHitsTest, PassingFiftyKnocksDownEvenOnTheKnockOutHit) {
 TEST_F(ShotHitsTest, APlayerKeptUpAtNoHitPointsIsKnockedOutOnce) {
   Player(1).hitCooldown = -100;
   Player(1).hp = 5;
-  ShotAtPlayer1(Spec(3, 1, {20, 1, 16, HIT_TYPE_SINGLE, 0}));
+  ShotAtPlayer1(ShotOf(3, 1, {20, 1, 16, HIT_TYPE_SINGLE, 0}));
   ASSERT_TRUE(Hit());
   ASSERT_EQ(Player(1).hp, -5);  // 5 - 20 + 10
   EXPECT_EQ(g_KnockOuts[0], 1);
 
   for (int32_t n = 0; n < 3; ++n) {
-    ShotAtPlayer1(Spec(3, 1, {20, 1, 16, HIT_TYPE_SINGLE, 0}));
+    ShotAtPlayer1(ShotOf(3, 1, {20, 1, 16, HIT_TYPE_SINGLE, 0}));
     ASSERT_TRUE(Hit());
   }
 
@@ -284,7 +284,7 @@ TEST_F(ShotHitsTest, APlayerKeptUpAtNoHitPointsIsKnockedOutOnce) {
 
 TEST_F(ShotHitsTest, AHitThatGivesItsDamageBackKnocksNobodyOut) {
   Player(1).hp = 40;
-  ShotAtPlayer1(Spec(0, 6, {144, 64, 16, HIT_TYPE_SINGLE, 0}));
+  ShotAtPlayer1(ShotOf(0, 6, {144, 64, 16, HIT_TYPE_SINGLE, 0}));
 
   EXPECT_TRUE(Hit());
 
@@ -301,7 +301,7 @@ TEST_F(ShotHitsTest, ASpellCardBreaksAtAHit) {
   g_SpellVariant[1] = 1;
   g_PowerUpFrames[1] = 500;
   g_SlowMotionFrames = 30;
-  ShotAtPlayer1(Spec(3, 1, {10, 10, 16, HIT_TYPE_SINGLE, 0}));
+  ShotAtPlayer1(ShotOf(3, 1, {10, 10, 16, HIT_TYPE_SINGLE, 0}));
 
   EXPECT_TRUE(Hit());
 
@@ -330,7 +330,7 @@ TEST_F(ShotHitsTest, FollowUpsShakeAndFlashByOwnerAndAttack) {
     SCOPED_TRACE(testing::Message() << "owner " << c.character << ", attack " << c.attack);
     ResetBattle();
     StartFight(3);
-    ShotAtPlayer1(Spec(c.character, c.attack, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
+    ShotAtPlayer1(ShotOf(c.character, c.attack, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
     ASSERT_TRUE(Hit());
     EXPECT_EQ(g_ScreenShake, c.shake);
     EXPECT_EQ(g_FlashTimer, c.flashTimer);
@@ -343,9 +343,9 @@ TEST_F(ShotHitsTest, TheFallingObjectsShotShakesOnlyOnArenaThree) {
     ResetBattle();
     StartFight(3);
     g_ArenaId = arena;
-    ShotSpec spec = Spec(OWNER_ID_ARENA_HAZARD, 3, {10, 10, 16, HIT_TYPE_PIERCE, 0});
-    spec.slot = HAZARD_ATTACK_SLOT;
-    ShotAtPlayer1(spec);
+    ShotSetup setup = ShotOf(OWNER_ID_ARENA_HAZARD, 3, {10, 10, 16, HIT_TYPE_PIERCE, 0});
+    setup.slot = HAZARD_ATTACK_SLOT;
+    ShotAtPlayer1(setup);
     ASSERT_TRUE(Hit());
     EXPECT_EQ(g_ScreenShake, arena == 3 ? 8 : 0);
     EXPECT_EQ(g_FlashTimer, arena == 3 ? 12 : 0);
@@ -356,7 +356,7 @@ TEST_F(ShotHitsTest, ABlackFlashNeedsTheFullKnockBackOf99) {
   for (uint16_t knockback : {98, 99}) {
     ResetBattle();
     StartFight(3);
-    ShotAtPlayer1(Spec(5, 5, {10, knockback, 16, HIT_TYPE_PIERCE, 0}));
+    ShotAtPlayer1(ShotOf(5, 5, {10, knockback, 16, HIT_TYPE_PIERCE, 0}));
     ASSERT_TRUE(Hit());
     EXPECT_EQ(g_SlowMotionFrames, knockback == 99 ? 12 : 0);
     EXPECT_EQ(g_FlashTimer, knockback == 99 ? -10 : 0);
@@ -366,7 +366,7 @@ TEST_F(ShotHitsTest, ABlackFlashNeedsTheFullKnockBackOf99) {
 
 TEST_F(ShotHitsTest, FollowUpsMoveTheOwner) {
   Player(0).heading = 0;
-  ShotAtPlayer1(Spec(2, 6, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
+  ShotAtPlayer1(ShotOf(2, 6, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
   ASSERT_TRUE(Hit());
   EXPECT_EQ(Player(0).timer, 100);
   EXPECT_FLOAT_EQ(Player(0).vz, -3.0f);
@@ -375,14 +375,14 @@ TEST_F(ShotHitsTest, FollowUpsMoveTheOwner) {
   ResetBattle();
   StartFight(3);
   Player(0).vx = 5.0f;
-  ShotAtPlayer1(Spec(4, 4, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
+  ShotAtPlayer1(ShotOf(4, 4, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
   ASSERT_TRUE(Hit());
   EXPECT_FLOAT_EQ(Player(0).vx, 1.0f);
 
   ResetBattle();
   StartFight(3);
   Player(0).heading = 128;
-  ShotAtPlayer1(Spec(8, 4, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
+  ShotAtPlayer1(ShotOf(8, 4, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
   ASSERT_TRUE(Hit());
   EXPECT_EQ(Player(0).state, STATE_CHARGE);
   EXPECT_FLOAT_EQ(Player(0).z, -3.0f);
@@ -392,7 +392,7 @@ TEST_F(ShotHitsTest, FollowUpsMoveTheOwner) {
   ResetBattle();
   StartFight(3);
   Player(0).state = STATE_GHOST_IDLE;
-  ShotAtPlayer1(Spec(8, 4, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
+  ShotAtPlayer1(ShotOf(8, 4, {10, 10, 16, HIT_TYPE_PIERCE, 0}));
   ASSERT_TRUE(Hit());
   EXPECT_EQ(Player(0).state, STATE_GHOST_IDLE);
   EXPECT_EQ(g_ScreenShake, 0);
@@ -401,7 +401,7 @@ TEST_F(ShotHitsTest, FollowUpsMoveTheOwner) {
 TEST_F(ShotHitsTest, CharacterFiveEndsItsRushAndRecovers) {
   Player(0).state = STATE_CHARGE;
   g_ChargeFrames[0] = 40;
-  ShotAtPlayer1(Spec(5, 8, {10, 10, 16, HIT_TYPE_PIERCE_NO_MAP, 0}));
+  ShotAtPlayer1(ShotOf(5, 8, {10, 10, 16, HIT_TYPE_PIERCE_NO_MAP, 0}));
 
   ASSERT_TRUE(Hit());
 
@@ -413,7 +413,7 @@ TEST_F(ShotHitsTest, CharacterFiveEndsItsRushAndRecovers) {
 }
 
 TEST_F(ShotHitsTest, CharacterFivesGrabFreezesTheBattleAndTakesNoHitPoints) {
-  ShotAtPlayer1(Spec(5, 6, {108, 99, 24, HIT_TYPE_PIERCE_NO_MAP, 0}));
+  ShotAtPlayer1(ShotOf(5, 6, {108, 99, 24, HIT_TYPE_PIERCE_NO_MAP, 0}));
 
   ASSERT_TRUE(Hit());
 
@@ -425,9 +425,9 @@ TEST_F(ShotHitsTest, CharacterFivesGrabFreezesTheBattleAndTakesNoHitPoints) {
 }
 
 TEST_F(ShotHitsTest, TheFallingObjectsBeamSendsAKnockedDownVictimDownThroughTheMap) {
-  ShotSpec spec = Spec(OWNER_ID_ARENA_HAZARD, 2, {24, 55, 16, HIT_TYPE_BEAM, 0});
-  spec.slot = HAZARD_ATTACK_SLOT;
-  ShotAtPlayer1(spec);
+  ShotSetup setup = ShotOf(OWNER_ID_ARENA_HAZARD, 2, {24, 55, 16, HIT_TYPE_BEAM, 0});
+  setup.slot = HAZARD_ATTACK_SLOT;
+  ShotAtPlayer1(setup);
   ASSERT_TRUE(Hit());
   EXPECT_EQ(Player(1).state, STATE_KNOCKDOWN);
   EXPECT_EQ(Player(1).knockAngle, 192);
@@ -437,7 +437,7 @@ TEST_F(ShotHitsTest, TheFallingObjectsBeamSendsAKnockedDownVictimDownThroughTheM
   ResetBattle();
   StartFight(3);
   g_HandicapPower[1] = 4;
-  ShotAtPlayer1(spec);
+  ShotAtPlayer1(setup);
   ASSERT_TRUE(Hit());
   EXPECT_EQ(Player(1).state, STATE_HIT_SLIDE);
   EXPECT_EQ(Player(1).knockAngle, 192);
@@ -452,7 +452,7 @@ TEST_F(ShotHitsTest, AHoldingShotLetsGoOfTheHeldPlayerOnlyWhenTimer2NamesOne) {
     StartFight(3);
     g_AttachedShotFlag[2] = 1;
     Player(2).knockAngle = 10;
-    BattleObject& shot = ShotAtPlayer1(Spec(10, 9, {48, 40, 42, HIT_TYPE_SINGLE, 0}));
+    BattleObject& shot = ShotAtPlayer1(ShotOf(10, 9, {48, 40, 42, HIT_TYPE_SINGLE, 0}));
     shot.timer2 = timer2;
     ASSERT_TRUE(Hit());
     EXPECT_EQ(g_ScreenShake, 30);
@@ -465,7 +465,7 @@ TEST_F(ShotHitsTest, AHoldingShotEndedAnyWayLetsGoOfItsPlayer) {
   g_AttachedShotFlag[2] = 1;
   g_AttachedShotIndex[2] = kShot;
   Player(1).state = STATE_BOMB;
-  BattleObject& shot = ShotAtPlayer1(Spec(10, 9, {48, 40, 42, HIT_TYPE_SINGLE, 0}));
+  BattleObject& shot = ShotAtPlayer1(ShotOf(10, 9, {48, 40, 42, HIT_TYPE_SINGLE, 0}));
   shot.timer2 = 2;
 
   EndShot(shot, kShot);
@@ -500,9 +500,9 @@ TEST_F(ShotHitsTest, HazardsTakeHitsByKind) {
   walker.state = 1;
   walker.x = 200.0f;
   walker.y = 250.0f;
-  const ShotSpec spec = {
+  const ShotSetup setup = {
       .x = 200.0f, .y = 250.0f, .info = {10, 1, 16, HIT_TYPE_PIERCE, 0}, .heading = 64};
-  PlaceShot(kShot, spec);
+  PlaceShot(kShot, setup);
   EXPECT_TRUE(Hit());
   EXPECT_EQ(walker.hp, 10);
   EXPECT_EQ(walker.hitCooldown, 2);

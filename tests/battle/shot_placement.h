@@ -7,7 +7,7 @@
 #include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 
-struct ShotSpec {
+struct ShotSetup {
   int32_t slot = 0;
   int16_t character = 0;
   int32_t attack = 1;
@@ -19,6 +19,6 @@ struct ShotSpec {
   int32_t heading = 0;
 };
 
-// Fills record index as a live shot of the spec; its side (gauge) is its
+// Fills record index as a live shot of the setup; its side (gauge) is its
 // slot, or the slot's team in team battles.
-BattleObject& PlaceShot(int32_t index, const ShotSpec& spec);
+BattleObject& PlaceShot(int32_t index, const ShotSetup& setup);
