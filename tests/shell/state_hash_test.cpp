@@ -120,6 +120,8 @@ TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
       "src/battle/effects.h",
       "src/battle/arena_map.h",
       "src/battle/attack_spawner.h",
+      "src/frontend/menu_cursor.h",
+      "src/frontend/arena_select.h",
   };
   int globals = 0;
   for (const char* header : headers) {
