@@ -63,6 +63,14 @@ void StateHasher::Add(const BattleObject& o) {
   Add(o.slot);
 }
 
+void StateHasher::Add(const ShotHitInfo& i) {
+  Add(i.damage);
+  Add(i.knockback);
+  Add(i.hitRadius);
+  Add(i.hitType);
+  Add(i.drawOnTop);
+}
+
 void StateHasher::Add(const DisplayConfig& c) {
   Add(c.windowed);
   Add(c.use16BitColour);
@@ -111,14 +119,6 @@ void StateHasher::Add(const EffectRecord& r) {
   Add(r.angle);
   Add(r.slot);
   Add(r.foreground);
-}
-
-void StateHasher::Add(const ShotHitInfo& i) {
-  Add(i.damage);
-  Add(i.knockback);
-  Add(i.hitRadius);
-  Add(i.hitType);
-  Add(i.drawOnTop);
 }
 
 // One line per global; a module that adds state adds its globals here.
@@ -232,6 +232,9 @@ uint64_t HashGameState() {
   h.Add(g_Effects);
   h.Add(g_EffectInUse);
   h.Add(g_MapCells);
+  h.Add(g_MapCols);
+  h.Add(g_MapRows);
+  h.Add(g_BreakableBlockCount);
   h.Add(g_BlockDamage);
   h.Add(g_BlockBreakTimer);
   // Statistics.

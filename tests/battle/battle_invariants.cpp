@@ -4,9 +4,11 @@
 #include <sstream>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/items.h"
+#include "battle/shot_geometry.h"
 #include "frontend/selection_state.h"
 #include "shell/main_loop.h"
 
@@ -63,6 +65,12 @@ int32_t FirstNonFinite(const Pool& pool, const InUse& inUse) {
   return -1;
 }
 
+int32_t TotalKnockOuts() {
+  int32_t total = 0;
+  for (int32_t count : g_KnockOuts) total += count;
+  return total;
+}
+
 int32_t TotalWins() {
   int32_t total = 0;
   for (int32_t wins : g_RoundWins) total += wins;
@@ -94,6 +102,9 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     if (roundStarted_) CheckRoundStart(out);
     CheckKnockOutsAndResults(out);
     CheckDecision(out);
+    CheckHeldPlayers(out);
+    CheckBlocks(out);
+    CheckKnockOutCounts(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -277,6 +288,60 @@ void BattleWatch::CheckBattleExit(std::vector<std::string>& out) const {
   if (g_FreezeTimer != 0) Fail(out, "freeze left running after the battle");
   if (g_SlowMotionFrames != 0) Fail(out, "slow motion left running after the battle");
   if (g_CutInTimer != 0) Fail(out, "cut-in left running after the battle");
+}
+
+// A held player's flag names a live holding shot that names the player.
+void BattleWatch::CheckHeldPlayers(std::vector<std::string>& out) const {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    if (g_AttachedShotFlag[s] == 0) continue;
+    if (!IsHoldingShot(s, g_AttachedShotIndex[s])) {
+      Fail(out, "player " + std::to_string(s) + " held by shot " +
+                    std::to_string(g_AttachedShotIndex[s]) + ", which holds nobody");
+    }
+  }
+}
+
+// Damage lands only on the main cells of blocks and break timers only on
+// blocks and their right-hand parts, all inside the 20 x 15 map.
+void BattleWatch::CheckBlocks(std::vector<std::string>& out) {
+  if (roundStarted_) {
+    for (int i = 0; i < MAP_BLOCK_ENTRIES; ++i) roundMap_[i] = g_MapCells[i];
+  }
+  for (int i = 0; i < MAP_BLOCK_ENTRIES; ++i) {
+    const int32_t value = roundMap_[i];
+    const bool block = value >= 1 && value <= 3;
+    const bool part = value >= 31 && value <= 33;
+    if (g_BlockDamage[i] < 0 || (g_BlockDamage[i] != 0 && !block)) {
+      Fail(out, "block damage " + std::to_string(g_BlockDamage[i]) + " on cell " +
+                    std::to_string(i) + " of value " + std::to_string(value));
+    }
+    if (g_BlockBreakTimer[i] < 0 || g_BlockBreakTimer[i] > BLOCK_BREAK_FRAMES ||
+        (g_BlockBreakTimer[i] != 0 && !block && !part)) {
+      Fail(out, "break timer " + std::to_string(g_BlockBreakTimer[i]) + " on cell " +
+                    std::to_string(i) + " of value " + std::to_string(value));
+    }
+  }
+}
+
+// Every knock-out counted in a round has its own fallen player: one count
+// per fall, never a count without a fall.
+void BattleWatch::CheckKnockOutCounts(std::vector<std::string>& out) {
+  const int32_t total = TotalKnockOuts();
+  if (roundStarted_ || total < knockOutsSeen_) {
+    knockOutsAtRoundStart_ = total;
+    for (bool& fell : fell_) fell = false;
+  }
+  knockOutsSeen_ = total;
+  int32_t fallen = 0;
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const BattleObject& p = g_Players[s];
+    if (p.hp < 1 || IsKnockedOut(p)) fell_[s] = true;
+    fallen += fell_[s] ? 1 : 0;
+  }
+  if (total - knockOutsAtRoundStart_ > fallen) {
+    Fail(out, std::to_string(total - knockOutsAtRoundStart_) + " knock-outs counted for " +
+                  std::to_string(fallen) + " falls");
+  }
 }
 
 void BattleWatch::Remember() {

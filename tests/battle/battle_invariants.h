@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/arena_map.h"
 #include "battle/battle_objects.h"
 
 class BattleWatch {
@@ -28,6 +29,9 @@ class BattleWatch {
   void CheckKnockOutsAndResults(std::vector<std::string>& out);
   void CheckDecision(std::vector<std::string>& out) const;
   void CheckBattleExit(std::vector<std::string>& out) const;
+  void CheckHeldPlayers(std::vector<std::string>& out) const;
+  void CheckBlocks(std::vector<std::string>& out);
+  void CheckKnockOutCounts(std::vector<std::string>& out);
   void Remember();
 
   int64_t frame_ = 0;
@@ -39,4 +43,11 @@ class BattleWatch {
   int32_t roundWins_[PLAYER_SLOTS] = {};
   int32_t resultsThisRound_ = 0;
   bool roundStarted_ = false;
+  // The map as the round start read it: block damage and break timers may
+  // only ever stand on its blocks.
+  int32_t roundMap_[MAP_BLOCK_ENTRIES] = {};
+  // Knock-outs counted since the round start, and the players that fell.
+  int32_t knockOutsAtRoundStart_ = 0;
+  int32_t knockOutsSeen_ = 0;
+  bool fell_[PLAYER_SLOTS] = {};
 };

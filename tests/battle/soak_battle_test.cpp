@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 
 #include "battle/battle_driver.h"
@@ -22,6 +23,7 @@
 #include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
+#include "support/standin_data.h"
 
 namespace {
 
@@ -45,6 +47,15 @@ SoakCase CaseNumber(int i) {
 
 class SoakBattleTest : public BattleTest {
  protected:
+  // The battles run on the stand-in arena maps.
+  void SetUp() override {
+    BattleTest::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path maps = fs::path(testing_support::StandinDataDir()) / "Resource" / "Mpd";
+    fs::create_directories(fs::path(Dir()) / "Resource");
+    fs::create_directory_symlink(maps, fs::path(Dir()) / "Resource" / "Mpd");
+  }
+
   void Play(const SoakCase& c);
 
   // How much of the battle the soak reached, so that it cannot pass empty.

@@ -122,6 +122,7 @@ TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
       "src/battle/items.h",
       "src/battle/effects.h",
       "src/battle/arena_map.h",
+      "src/battle/attack_spawner.h",
       "src/frontend/menu_cursor.h",
       "src/frontend/arena_select.h",
   };
