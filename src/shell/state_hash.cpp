@@ -3,7 +3,9 @@
 #include <bit>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
+#include "battle/draw_list.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "frontend/attract_demo.h"
@@ -110,6 +112,14 @@ void StateHasher::Add(const EffectRecord& r) {
   Add(r.foreground);
 }
 
+void StateHasher::Add(const ShotHitInfo& r) {
+  Add(r.damage);
+  Add(r.knockback);
+  Add(r.hitRadius);
+  Add(r.hitType);
+  Add(r.drawOnTop);
+}
+
 // One line per global; a module that adds state adds its globals here.
 uint64_t HashGameState() {
   StateHasher h;
@@ -165,6 +175,7 @@ uint64_t HashGameState() {
   h.Add(g_Familiars);
   h.Add(g_Shots);
   h.Add(g_ArenaHazards);
+  h.Add(g_ShotHitInfo);
   // Per-slot battle state.
   h.Add(g_InvulnTimer);
   h.Add(g_HitStun);
@@ -221,6 +232,14 @@ uint64_t HashGameState() {
   h.Add(g_MapCells);
   h.Add(g_BlockDamage);
   h.Add(g_BlockBreakTimer);
+  // The draw list of the last drawn frame; only its filled entries, which
+  // are all it holds of this frame.
+  h.Add(g_DrawListCount);
+  for (int32_t i = 0; i < g_DrawListCount && i < DRAW_LIST_CAPACITY; ++i) h.Add(g_DrawList[i]);
+  h.Add(g_ForegroundEffectCount);
+  for (int32_t i = 0; i < g_ForegroundEffectCount && i < EFFECT_CAPACITY; ++i) {
+    h.Add(g_ForegroundEffects[i]);
+  }
   // Statistics.
   h.Add(g_Score);
   h.Add(g_DamageDealt);
