@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/items.h"
@@ -67,6 +68,7 @@ void BattleTest::ResetBattle() {
   Zero(g_ItemState);
   Zero(g_Effects);
   Zero(g_EffectInUse);
+  Zero(g_ShotHitInfo);
   Zero(g_MapCells);
   Zero(g_BlockDamage);
   Zero(g_BlockBreakTimer);
