@@ -27,6 +27,7 @@ class BattleWatch {
   void CheckKnockOutsAndResults(std::vector<std::string>& out);
   void CheckDecision(std::vector<std::string>& out) const;
   void CheckBattleExit(std::vector<std::string>& out) const;
+  void CheckDrawList(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
