@@ -39,6 +39,11 @@ inline int32_t ClockAngle(int32_t clock, int32_t factor) {
   return WrapAngle(WrapAngle(clock) * factor);
 }
 
+// A position as a pixel. Objects far off the screen are kept within a
+// million pixels, so the offsets added to them never overflow; they are as
+// invisible there as where they were.
 inline int32_t Trunc(float value) {
-  return TruncToInt(value);
+  constexpr int32_t FAR_OFF = 1000000;
+  const int32_t pixel = TruncToInt(value);
+  return pixel < -FAR_OFF ? -FAR_OFF : pixel > FAR_OFF ? FAR_OFF : pixel;
 }

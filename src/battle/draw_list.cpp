@@ -29,25 +29,30 @@ bool IsBlockCell(int32_t value) {
   return value >= 1 && value <= 3;
 }
 
-// Entries gathered for the overlay part, appended after the sorted world.
-BattleObject g_OverlayStaging[DRAW_OVERLAY_CAPACITY];
-int32_t g_OverlayCount;
-int32_t g_WorldCount;
-
-// The sort works on the depths and positions of the world entries, then
-// moves the records once.
-float g_SortKeys[DRAW_LIST_CAPACITY];
-int16_t g_SortOrder[DRAW_LIST_CAPACITY];
-BattleObject g_SortScratch[DRAW_LIST_CAPACITY];
+// Work space of one build; nothing in it outlives the call, so the game
+// state does not include it.
+struct Gathering {
+  int32_t worldCount;
+  // Entries for the overlay part, appended after the sorted world.
+  BattleObject overlay[DRAW_OVERLAY_CAPACITY];
+  int32_t overlayCount;
+  // The sort orders the depths with the entries' places, then moves the
+  // records once.
+  float keys[DRAW_LIST_CAPACITY];
+  int16_t order[DRAW_LIST_CAPACITY];
+  BattleObject sorted[DRAW_LIST_CAPACITY];
+};
+Gathering gathering;
 
 // The appends check room although the capacities are the proven maxima: a
 // guard, never a limit in play.
 void AddWorld(const BattleObject& entry) {
-  if (g_WorldCount < DRAW_LIST_CAPACITY) g_DrawList[g_WorldCount++] = entry;
+  if (gathering.worldCount < DRAW_LIST_CAPACITY) g_DrawList[gathering.worldCount++] = entry;
 }
 
 void AddOverlay(const BattleObject& entry) {
-  if (g_OverlayCount < DRAW_OVERLAY_CAPACITY) g_OverlayStaging[g_OverlayCount++] = entry;
+  if (gathering.overlayCount < DRAW_OVERLAY_CAPACITY)
+    gathering.overlay[gathering.overlayCount++] = entry;
 }
 
 BattleObject BlockEntry(int32_t column, int32_t row, int32_t sortedFlag) {
@@ -211,38 +216,38 @@ void AddItems() {
 // The game's selection sort on y, exchanges and all: for equal depths the
 // order it leaves is the game's own, which a stable sort would not give.
 void SortWorld(int32_t first) {
-  const int32_t count = g_WorldCount - first;
+  const int32_t count = gathering.worldCount - first;
   for (int32_t i = 0; i < count; ++i) {
-    g_SortKeys[i] = g_DrawList[first + i].y;
-    g_SortOrder[i] = static_cast<int16_t>(first + i);
+    gathering.keys[i] = g_DrawList[first + i].y;
+    gathering.order[i] = static_cast<int16_t>(first + i);
   }
   for (int32_t p = 0; p + 1 < count; ++p) {
     int32_t smallest = p;
     for (int32_t q = p + 1; q < count; ++q) {
-      if (g_SortKeys[q] < g_SortKeys[smallest]) smallest = q;
+      if (gathering.keys[q] < gathering.keys[smallest]) smallest = q;
     }
-    const float key = g_SortKeys[p];
-    g_SortKeys[p] = g_SortKeys[smallest];
-    g_SortKeys[smallest] = key;
-    const int16_t order = g_SortOrder[p];
-    g_SortOrder[p] = g_SortOrder[smallest];
-    g_SortOrder[smallest] = order;
+    const float key = gathering.keys[p];
+    gathering.keys[p] = gathering.keys[smallest];
+    gathering.keys[smallest] = key;
+    const int16_t order = gathering.order[p];
+    gathering.order[p] = gathering.order[smallest];
+    gathering.order[smallest] = order;
   }
-  for (int32_t i = 0; i < count; ++i) g_SortScratch[i] = g_DrawList[g_SortOrder[i]];
-  for (int32_t i = 0; i < count; ++i) g_DrawList[first + i] = g_SortScratch[i];
+  for (int32_t i = 0; i < count; ++i) gathering.sorted[i] = g_DrawList[gathering.order[i]];
+  for (int32_t i = 0; i < count; ++i) g_DrawList[first + i] = gathering.sorted[i];
 }
 
 void AppendOverlay() {
-  for (int32_t i = 0; i < g_OverlayCount; ++i) AddWorld(g_OverlayStaging[i]);
+  for (int32_t i = 0; i < gathering.overlayCount; ++i) AddWorld(gathering.overlay[i]);
 }
 
 }  // namespace
 
 int32_t BuildDrawList(int32_t playerCount) {
-  g_WorldCount = 0;
-  g_OverlayCount = 0;
+  gathering.worldCount = 0;
+  gathering.overlayCount = 0;
   if (g_GameConfig.effectsLevel == 0) AddUnsortedPrefix();
-  const int32_t sortedFrom = g_WorldCount;
+  const int32_t sortedFrom = gathering.worldCount;
   AddPlayers(playerCount);
   AddHazards();
   AddShots();
@@ -252,6 +257,6 @@ int32_t BuildDrawList(int32_t playerCount) {
   AddItems();
   SortWorld(sortedFrom);
   AppendOverlay();
-  g_DrawListCount = g_WorldCount;
+  g_DrawListCount = gathering.worldCount;
   return g_DrawListCount;
 }

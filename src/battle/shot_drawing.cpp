@@ -1,5 +1,7 @@
 #include "battle/shot_drawing.h"
 
+#include <algorithm>
+
 #include "battle/battle_sheets.h"
 #include "battle/draw_helpers.h"
 #include "platform/kit.h"
@@ -19,9 +21,9 @@ struct ShotPainter {
   int32_t TrailX(int32_t k) const { return Trunc(e.trailX[k]); }
   int32_t TrailY(int32_t k) const { return Trunc(e.trailY[k]); }
   // The angle that turns a picture to the shot's heading.
-  int32_t Turned() const { return 256 - e.heading; }
+  int32_t Turned() const { return 256 - WrapAngle(e.heading); }
   // h + k x age, taken within the turn.
-  int32_t Spun(int32_t k) const { return WrapAngle(e.heading + ClockAngle(a, k)); }
+  int32_t Spun(int32_t k) const { return WrapAngle(WrapAngle(e.heading) + ClockAngle(a, k)); }
 
   void Draw(int32_t x, int32_t y, float scale, int32_t angle, int32_t image,
             int32_t mirror = 0) const {
@@ -43,12 +45,13 @@ struct ShotPainter {
   }
 };
 
+// Both have faded out long before age 64.
 int32_t Fade16(int32_t a) {
-  return a < 16 ? 255 : 511 - 16 * a;
+  return a < 16 ? 255 : 511 - 16 * std::min(a, 64);
 }
 
 int32_t Fade28(int32_t a) {
-  return a < 16 ? 192 : 16 * (28 - a);
+  return a < 16 ? 192 : 16 * (28 - std::min(a, 64));
 }
 
 float Age(int32_t a) {
@@ -186,7 +189,7 @@ void DrawChar1Shot(ShotPainter& p) {
         if (p.a <= 8 - i) continue;
         SetBlendMode(BLEND_ADD, 48 + 32 * i);
         p.Draw(p.TrailX(4 - i), p.TrailY(4 - i), 0.2f * static_cast<float>(i + 1),
-               ClockAngle(p.clock + i, 4), image);
+               ClockAngle(WrapAngle(p.clock) + i, 4), image);
       }
       SetBlendMode(BLEND_ADD, 255);
       p.DrawHere(1.0f, ClockAngle(p.clock, 4), image);
@@ -355,7 +358,7 @@ void DrawChar4Shot(ShotPainter& p) {
     case 2: {
       const int32_t ownerHeading = OwnerPlayer(e).heading;
       const bool facingLeft = ownerHeading >= 64 && ownerHeading <= 192;
-      if (facingLeft) e.heading = WrapAngle(e.heading + 128);
+      if (facingLeft) e.heading = WrapAngle(WrapAngle(e.heading) + 128);
       p.Draw(ox, oy, 1.0f + bonus, p.Turned(), SheetCell(SHEET_SHOT13, 0), facingLeft ? 1 : 0);
       break;
     }
@@ -367,7 +370,7 @@ void DrawChar4Shot(ShotPainter& p) {
       break;
     case 6:
     case 7:
-      e.heading = WrapAngle(e.heading + 128);
+      e.heading = WrapAngle(WrapAngle(e.heading) + 128);
       p.Draw(ox, oy, 1.0f + (attack == 6 ? 0.5f : bonus), p.Turned(), SheetCell(SHEET_SHOT13, 0),
              1);
       break;
@@ -473,7 +476,8 @@ void DrawHazardShot(ShotPainter& p) {
   switch (p.e.attackNumber) {
     case 1:
       SetBlendMode(BLEND_ADD, 255 - 16 * (a % 8));
-      p.DrawHere(0.8f + 0.1f * static_cast<float>(a % 8), 16 * (16 - a / 8), ArenaSprite(3, 0));
+      p.DrawHere(0.8f + 0.1f * static_cast<float>(a % 8), 16 * (16 - (a / 8) % 16),
+                 ArenaSprite(3, 0));
       SetBlendMode(BLEND_ADD, 255);
       p.Draw(p.X() - 3, p.Y() - 96, 1.0f, 0, ArenaSprite(2, (p.clock / 2) % 4));
       break;

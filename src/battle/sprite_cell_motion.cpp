@@ -121,7 +121,8 @@ void Spin(const CellCall& call, int32_t amount) {
   if (Frozen()) return;
   // Turning must keep the heading an angle: its octant picks the sheet row
   // and later look-ups index the angle tables with it.
-  call.player.heading = WrapAngle(call.player.heading + (IsHalfRate() ? 2 * amount : amount));
+  const int32_t step = IsHalfRate() ? 2 * amount : amount;
+  call.player.heading = WrapAngle(WrapAngle(call.player.heading) + step);
 }
 
 void HopChar0(const CellCall& call) {
@@ -155,7 +156,7 @@ void LungeChar8(const CellCall& call) {
   const int32_t heading = call.object.heading;
   if (Frozen()) return;
   if (call.t == 80) {
-    player.heading = WrapAngle(heading + 32 - 64 * RandomInt(1));
+    player.heading = WrapAngle(WrapAngle(heading) + 32 - 64 * RandomInt(1));
     PlaySoundEffect(SE_DASH);
   }
   if (call.t > 72 && call.t < 80) {

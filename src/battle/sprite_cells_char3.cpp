@@ -1,6 +1,7 @@
 // Cell pickers of characters 3 (rows of 40 cells) and 4 (rows of 30).
 #include <algorithm>
 
+#include "battle/draw_helpers.h"
 #include "battle/sprite_cell_motion.h"
 #include "battle/sprite_cells.h"
 #include "shell/angles.h"
@@ -144,7 +145,7 @@ Pick HitStateChar4(CellCall& call) {
   if (!IsDown(call)) {
     // The row spins with the airborne frames. Only the row is turned: the
     // object may be a real record, whose heading drawing must not change.
-    call.rowHeading = WrapAngle(call.object.heading + 16 * call.t2);
+    call.rowHeading = WrapAngle(WrapAngle(call.object.heading) + ClockAngle(call.t2, 16));
     return Column(18);
   }
   if (call.t > 64) return Column(19);

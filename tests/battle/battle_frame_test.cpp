@@ -368,6 +368,63 @@ TEST_F(BattleFrameTest, TheWalkerFacesLeftMirrored) {
   }
 }
 
+TEST_F(BattleFrameTest, TheAuraShrinksWithItsBarAndNeedsOneToShow) {
+  LoadBattle({0, 2}, 1);
+  BlackBackground();
+  BattleObject& p = Place(0, 320.0f, 200.0f);
+  g_PowerUpFrames[0] = 300;
+  struct Case {
+    int32_t bar, barMax;
+    bool shows;  // 60 px below the fighter's centre: inside the aura
+  };
+  const Case cases[] = {{600, 1000, true}, {200, 1000, false}, {600, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bar << " of " << c.barMax);
+    g_SpellBar[0] = c.bar;
+    g_SpellBarMax[0] = c.barMax;
+    Draw();
+    const uint32_t aura = Faded(CellColour("ef06", 0), 160);
+    EXPECT_EQ(ShowsColour(320, static_cast<int>(p.y) + 5 + 60, aura), c.shows);
+  }
+}
+
+// Clock-driven turns and pulses take the clock within the turn first, so a
+// battle left running for months draws as before.
+TEST_F(BattleFrameTest, ClocksNearTheirLimitDrawWithoutOverflow) {
+  LoadBattle({0, 1, 2, 5}, 4);
+  for (int32_t s = 0; s < 4; ++s) {
+    Place(s, 100.0f + 120.0f * s, 240.0f);
+    g_PowerUpFrames[s] = 100;
+    g_SpellBar[s] = g_SpellBarMax[s] = 100;
+    g_LowLifeLatch[s] = 1;
+    g_SkipMapCollision[s] = 0;
+  }
+  g_Familiars[0].slot = 0;
+  g_ArenaHazards[0].state = 1;
+  g_ArenaHazards[0].characterId = 0;
+  const int16_t owners[] = {1, 5, 51, 51};
+  const int32_t attacks[] = {5, 2, 1, 2};
+  for (int i = 0; i < 4; ++i) {
+    BattleObject& shot = g_Shots[i];
+    shot.state = 1;
+    shot.characterId = owners[i];
+    shot.attackNumber = attacks[i];
+    shot.timer = 30;
+    shot.x = 320.0f;
+    shot.y = 240.0f;
+  }
+  for (int32_t clock : {INT32_MAX - 2, INT32_MAX}) {
+    g_SceneClock = clock;
+    Draw();
+  }
+  g_SceneClock = INT32_MAX - 2;
+  Draw();
+  const uint32_t first = PixelAt(160, 300);
+  g_SceneClock = (INT32_MAX - 2) % 256;
+  Draw();
+  EXPECT_EQ(PixelAt(160, 300), first) << "the same step of the turn, the same picture";
+}
+
 TEST_F(BattleFrameTest, F1LeavesForTheTitleWithoutDrawingTheBattle) {
   LoadBattle({0, 2}, 1);
   Place(0, 320.0f, 240.0f);
