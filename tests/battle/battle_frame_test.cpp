@@ -287,6 +287,50 @@ TEST_F(BattleFrameTest, HitStatesTintTheAfterimagesAndNotTheBody) {
   EXPECT_TRUE(ShowsColour(ProbeX(380.0f), ProbeY(100.0f), Faded(cell & 0xFF0000, 20)));
 }
 
+TEST_F(BattleFrameTest, WhoTrailsAfterimages) {
+  LoadBattle({2, 3, 8, 0}, 1);
+  BlackBackground();
+  struct Case {
+    int32_t slot;  // characters 2, 3, 8 and 0
+    int32_t state;
+    uint8_t hold;
+    bool poweredUp;
+    bool trails;
+  };
+  const Case cases[] = {
+      {0, STATE_SKILL, 0, false, true},  {1, STATE_SKILL, 0, false, false},
+      {1, STATE_SKILL, 1, false, true},  {1, STATE_IDLE, 0, true, true},
+      {2, STATE_SKILL, 0, false, false}, {2, STATE_SKILL, 1, false, true},
+      {3, STATE_SKILL, 0, false, true},  {3, STATE_IDLE, 0, false, false},
+      {3, STATE_IDLE, 1, false, true},   {3, STATE_KO_BURST, 1, false, false},
+      {0, STATE_IDLE, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " state " << c.state << " hold "
+                                    << int{c.hold} << " power-up " << c.poweredUp);
+    BattleObject& p = Place(c.slot, 320.0f, 300.0f);
+    p.state = c.state;
+    p.timer = 20;
+    p.holdFlag = c.hold;
+    g_PowerUpFrames[c.slot] = c.poweredUp ? 50 : 0;
+    for (int k = 0; k < 5; ++k) {
+      p.trailX[k] = 100.0f + 70.0f * k;
+      p.trailY[k] = 100.0f;
+    }
+    Draw();
+    const uint32_t newest = PixelAt(ProbeX(100.0f), ProbeY(100.0f));
+    EXPECT_EQ(newest != 0, c.trails) << NameOfColour(newest);
+    // Character 2's dash trails in blue.
+    if (c.slot == 0 && c.state == STATE_SKILL) {
+      EXPECT_EQ(newest >> 16, 0u);
+    }
+    p.x = -500.0f;
+    p.state = STATE_IDLE;
+    p.holdFlag = 0;
+    g_PowerUpFrames[c.slot] = 0;
+  }
+}
+
 TEST_F(BattleFrameTest, TheFamiliarLeavesNoHitTintForWhatFollows) {
   LoadBattle({4, 2}, 1);
   BlackBackground();
@@ -335,6 +379,23 @@ TEST_F(BattleFrameTest, ItemsByKindAndAge) {
     // 16 x 16 cells drawn with their top-left at (x - 8, y + z - 8).
     const uint32_t expected = c.cell < 0 ? 0 : Faded(CellColour("item", c.cell), 192);
     EXPECT_TRUE(ShowsColour(200 - 8 + 14, 200 - 8 + 14, expected));
+  }
+}
+
+TEST_F(BattleFrameTest, TheSpellItemsCardLoopsAtHalfSpeed) {
+  LoadBattle({0, 2}, 1);
+  BlackBackground();
+  g_ItemState[0] = 1;
+  g_Items[0] = ItemRecord{};
+  g_Items[0].kind = 77;
+  g_Items[0].x = 200.0f;
+  g_Items[0].y = 200.0f;
+  for (int32_t age : {0, 3, 27, 30}) {
+    SCOPED_TRACE(age);
+    g_Items[0].age = age;
+    Draw();
+    // The 32 x 32 card with its top-left at (x - 16, y - 20), over its rings.
+    EXPECT_TRUE(ShowsCell(200 - 16 + 30, 200 - 20 + 30, "card", (age / 2) % 14));
   }
 }
 
