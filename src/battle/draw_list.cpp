@@ -64,7 +64,7 @@ BattleObject BlockEntry(int32_t column, int32_t row, int32_t sortedFlag) {
   entry.x = static_cast<float>(MAP_CELL_PX * column);
   entry.y = static_cast<float>(MAP_CELL_PX * row);
   entry.timer2 = g_BlockBreakTimer[cell];
-  entry.gauge = static_cast<float>(BlockHitPoints(value, g_ArenaId));
+  entry.gauge = static_cast<float>(ArenaBlockHitPoints(value));
   entry.hp = g_BlockDamage[cell];
   entry.attackNumber = sortedFlag;
   return entry;
