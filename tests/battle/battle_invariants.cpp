@@ -6,11 +6,13 @@
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
+#include "battle/draw_list.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"
 #include "frontend/selection_state.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -105,6 +107,7 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     CheckHeldPlayers(out);
     CheckBlocks(out);
     CheckKnockOutCounts(out);
+    CheckDrawList(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -341,6 +344,40 @@ void BattleWatch::CheckKnockOutCounts(std::vector<std::string>& out) {
   if (total - knockOutsAtRoundStart_ > fallen) {
     Fail(out, std::to_string(total - knockOutsAtRoundStart_) + " knock-outs counted for " +
                   std::to_string(fallen) + " falls");
+  }
+}
+
+// Every frame is drawn at the full presentation rate: the list then holds
+// every object of the pools as they stand after the frame, none dropped.
+void BattleWatch::CheckDrawList(std::vector<std::string>& out) const {
+  if (g_DrawListCount < 0 || g_DrawListCount > DRAW_LIST_CAPACITY) {
+    Fail(out, "draw list of " + std::to_string(g_DrawListCount) + " entries");
+    return;
+  }
+  if (g_DisplayConfig.halfRatePresent != 0) return;
+  int32_t listed[7] = {};
+  for (int32_t i = 0; i < g_DrawListCount; ++i) {
+    const int16_t drawClass = g_DrawList[i].drawClass;
+    if (drawClass >= 0 && drawClass < 7) ++listed[drawClass];
+  }
+  int32_t pooled[7] = {};
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    ++pooled[DRAW_CLASS_PLAYER];
+    if (g_Players[s].characterId == 4) ++pooled[DRAW_CLASS_FAMILIAR];
+  }
+  for (const BattleObject& hazard : g_ArenaHazards) pooled[DRAW_CLASS_HAZARD] += hazard.state != 0;
+  for (const BattleObject& shot : g_Shots) {
+    const bool hidden = shot.characterId == 2 && shot.attackNumber == 5;
+    pooled[DRAW_CLASS_SHOT] += shot.state != 0 && !hidden;
+  }
+  for (int16_t inUse : g_EffectInUse) pooled[DRAW_CLASS_EFFECT] += inUse == 1;
+  listed[DRAW_CLASS_EFFECT] += g_ForegroundEffectCount;
+  for (int16_t state : g_ItemState) pooled[DRAW_CLASS_ITEM] += state >= 1;
+  const char* names[7] = {"players", "familiars", "shots", "effects", "", "items", "hazards"};
+  for (int32_t c = 0; c < 7; ++c) {
+    if (c == DRAW_CLASS_BLOCK || listed[c] == pooled[c]) continue;
+    Fail(out, std::string("draw list holds ") + std::to_string(listed[c]) + " " + names[c] +
+                  " of " + std::to_string(pooled[c]));
   }
 }
 

@@ -32,6 +32,7 @@ class BattleWatch {
   void CheckHeldPlayers(std::vector<std::string>& out) const;
   void CheckBlocks(std::vector<std::string>& out);
   void CheckKnockOutCounts(std::vector<std::string>& out);
+  void CheckDrawList(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
