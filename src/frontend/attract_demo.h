@@ -1,10 +1,27 @@
-// The attract demo's clock: counted by the title while its menu is closed and
-// by the battle while the demo plays.
+// The attract demo: the lead-in the title runs while its menu stays closed,
+// and the four-CPU battle it starts. The battle driver counts the timer on
+// from ATTRACT_DEMO_START and ends the demo.
 #pragma once
 
 #include <cstdint>
 
 constexpr int32_t ATTRACT_DEMO_START = 1400;
 constexpr int32_t ATTRACT_DEMO_END = 6200;
+// Idle frames of the closed title after which the white lead-in begins; the
+// closed menu takes no input from then on.
+constexpr int32_t ATTRACT_LEAD_IN_START = 1340;
+constexpr int32_t ATTRACT_PICTURE_FRAME = 1370;
 
 extern int32_t g_AttractTimer;
+
+// One frame of the closed title menu's idle count: button 1 opens the menu,
+// F2 skips to the lead-in, and the lead-in fades to white, shows a loading
+// picture and starts the demo battle.
+void RunAttractTimer();
+
+// Back to an idle title at count 0.
+void RestartAttractTimer();
+
+// The line-up of a demo battle: four CPU slots with random characters and
+// distinct costumes, on a random arena.
+void SetupAttractDemo();

@@ -13,3 +13,24 @@ uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
 uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
 int32_t g_SelectState[PLAYER_SLOTS];
 int32_t g_ArenaId;
+
+void ResetSelectionState() {
+  g_PlayerCount = PLAYER_SLOTS;
+  g_TeamMode = 0;
+  for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
+    g_Team[slot] = 0;
+    g_CpuControlled[slot] = 0;
+    g_CharacterCursor[slot] = 0;
+    g_CostumeSlot[slot] = 0;
+    g_HandicapSpellStock[slot] = 1;
+    g_HandicapPower[slot] = 2;
+    g_HandicapPanelOpen[slot] = 0;
+    g_HandicapPanelRow[slot] = 0;
+    g_SelectState[slot] = SELECT_ABSENT;
+    g_Players[slot].characterId = 0;
+  }
+  for (auto& character : g_CostumeTaken) {
+    for (int32_t& taken : character) taken = 0;
+  }
+  g_ArenaId = 0;
+}

@@ -32,3 +32,6 @@ extern uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
 extern uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
 extern int32_t g_SelectState[PLAYER_SLOTS];
 extern int32_t g_ArenaId;
+
+// Every field back to its value at program start.
+void ResetSelectionState();

@@ -1,6 +1,13 @@
 #include "shell/scenes.h"
 
 #include "battle/battle_driver.h"
+#include "frontend/arena_select.h"
+#include "frontend/character_select.h"
+#include "frontend/mode_select.h"
+#include "frontend/opening_logo.h"
+#include "frontend/player_count.h"
+#include "frontend/team_assign.h"
+#include "frontend/title.h"
 
 namespace {
 
@@ -8,28 +15,28 @@ namespace {
 // without captures, e.g. [] { RunCharacterSelectScene(1); }. An empty entry
 // runs nothing, so the frame shows only the frames-per-second number.
 constexpr SceneFunction kSceneFunctions[SCENE_ID_COUNT] = {
-    nullptr,            // 0 SCENE_TITLE
-    nullptr,            // 1 SCENE_MODE_SELECT
-    nullptr,            // 2 SCENE_CHARACTER_SELECT
-    nullptr,            // 3 SCENE_ARENA_SELECT
-    UpdateBattleFrame,  // 4 SCENE_BATTLE
-    nullptr,            // 5 no scene
-    nullptr,            // 6 SCENE_EXIT
-    nullptr,            // 7 SCENE_VERSUS_RESULT
-    nullptr,            // 8 SCENE_PLAYER_COUNT
-    nullptr,            // 9 SCENE_OPENING_LOGO
-    nullptr,            // 10 SCENE_STORY_TALLY
-    nullptr,            // 11 no scene
-    nullptr,            // 12 SCENE_TEAM_CHARACTER_SELECT
-    nullptr,            // 13 SCENE_TEAM_ASSIGN
-    nullptr,            // 14 SCENE_STORY_CHARACTER_SELECT
-    nullptr,            // 15 SCENE_OPTIONS
-    nullptr,            // 16 SCENE_BUTTON_CONFIG
-    nullptr,            // 17 no scene
-    nullptr,            // 18 no scene
-    nullptr,            // 19 no scene
-    nullptr,            // 20 SCENE_STORY_GAME_OVER
-    nullptr,            // 21 SCENE_STORY_ENDING
+    RunTitleScene,                                              // 0 SCENE_TITLE
+    RunModeSelectScene,                                         // 1 SCENE_MODE_SELECT
+    [] { RunCharacterSelectScene(SELECT_TYPE_FREE_FOR_ALL); },  // 2 SCENE_CHARACTER_SELECT
+    RunArenaSelectScene,                                        // 3 SCENE_ARENA_SELECT
+    UpdateBattleFrame,                                          // 4 SCENE_BATTLE
+    nullptr,                                                    // 5 no scene
+    nullptr,                                                    // 6 SCENE_EXIT
+    nullptr,                                                    // 7 SCENE_VERSUS_RESULT
+    RunPlayerCountScene,                                        // 8 SCENE_PLAYER_COUNT
+    RunOpeningLogoScene,                                        // 9 SCENE_OPENING_LOGO
+    nullptr,                                                    // 10 SCENE_STORY_TALLY
+    nullptr,                                                    // 11 no scene
+    [] { RunCharacterSelectScene(SELECT_TYPE_TEAM); },          // 12 SCENE_TEAM_CHARACTER_SELECT
+    RunTeamAssignScene,                                         // 13 SCENE_TEAM_ASSIGN
+    [] { RunCharacterSelectScene(SELECT_TYPE_STORY); },         // 14 SCENE_STORY_CHARACTER_SELECT
+    nullptr,                                                    // 15 SCENE_OPTIONS
+    nullptr,                                                    // 16 SCENE_BUTTON_CONFIG
+    nullptr,                                                    // 17 no scene
+    nullptr,                                                    // 18 no scene
+    nullptr,                                                    // 19 no scene
+    nullptr,                                                    // 20 SCENE_STORY_GAME_OVER
+    nullptr,                                                    // 21 SCENE_STORY_ENDING
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"
+#include "frontend/arena_select.h"
 #include "frontend/attract_demo.h"
+#include "frontend/menu_cursor.h"
 #include "frontend/selection_state.h"
 #include "shell/digits.h"
 #include "shell/input.h"
@@ -234,5 +236,10 @@ uint64_t HashGameState() {
   h.Add(g_StoryMode);
   h.Add(g_StoryStage);
   h.Add(g_AttractTimer);
+  // Menus.
+  h.Add(g_MenuCursor);
+  h.Add(g_MenuCursorMemory);
+  h.Add(g_HighlightTimer);
+  h.Add(g_StartCountdown);
   return h.Value();
 }

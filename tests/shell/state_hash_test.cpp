@@ -119,6 +119,8 @@ TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
       "src/battle/items.h",
       "src/battle/effects.h",
       "src/battle/arena_map.h",
+      "src/frontend/menu_cursor.h",
+      "src/frontend/arena_select.h",
   };
   int globals = 0;
   for (const char* header : headers) {

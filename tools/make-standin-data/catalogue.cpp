@@ -29,6 +29,7 @@ void Catalogue::AddPicture(const std::string& gamePath, const Grid& grid, Pictur
   entry.make = [format, paint](const Entry& self) {
     Canvas canvas(self.grid.Width(), self.grid.Height(), kColorKey);
     paint(self, canvas);
+    for (const auto& overlay : self.overlays) overlay(self, canvas);
     return EncodePicture(canvas, format);
   };
   entries_.push_back(std::move(entry));
@@ -48,9 +49,19 @@ void Catalogue::AddFile(const std::string& gamePath, std::function<Bytes(const E
   entries_.push_back(std::move(entry));
 }
 
+void Catalogue::AddOverlay(const std::string& gamePath,
+                           std::function<void(const Entry&, Canvas&)> paint) {
+  overlays_.emplace_back(gamePath, std::move(paint));
+}
+
 void Catalogue::Finish() {
   std::sort(entries_.begin(), entries_.end(),
             [](const Entry& a, const Entry& b) { return a.gamePath < b.gamePath; });
+  for (const auto& [path, paint] : overlays_) {
+    for (Entry& entry : entries_)
+      if (entry.isPicture && entry.gamePath == path) entry.overlays.push_back(paint);
+  }
+  overlays_.clear();
   int next = 0;
   for (Entry& entry : entries_)
     if (entry.isPicture) entry.fileIndex = next++;

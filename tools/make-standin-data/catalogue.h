@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -34,6 +35,8 @@ struct Entry {
   int fileIndex = -1;  // pictures only, set by the catalogue
   // Makes the file's bytes (given the entry with its file index).
   std::function<Bytes(const Entry&)> make;
+  // Pictures only: painted over the picture's own painting, in order.
+  std::vector<std::function<void(const Entry&, Canvas&)>> overlays;
 };
 
 class Catalogue {
@@ -45,6 +48,9 @@ class Catalogue {
   void AddCellSheet(const std::string& gamePath, const Grid& grid, PictureFormat format);
   // Any other file.
   void AddFile(const std::string& gamePath, std::function<Bytes(const Entry&)> make);
+  // Paints over a picture that a family adds (such as labels on menu cells);
+  // attached by Finish, whichever family adds the picture.
+  void AddOverlay(const std::string& gamePath, std::function<void(const Entry&, Canvas&)> paint);
 
   // Sorts by path and numbers the pictures.
   void Finish();
@@ -52,6 +58,7 @@ class Catalogue {
 
  private:
   std::vector<Entry> entries_;
+  std::vector<std::pair<std::string, std::function<void(const Entry&, Canvas&)>>> overlays_;
 };
 
 // The whole catalogue, built once.

@@ -15,7 +15,8 @@
 // Cell sheets: every cell is filled with its colour, framed by a 1-px pure
 // green border (cells at least 3 px on both sides) and carries its cell
 // number in small black or white digits at its top-left corner (where it
-// fits).
+// fits). Some menu cells carry a label as well (family_menu_labels.cpp),
+// kept clear of the border, the number and the probe point.
 // ProbePoint gives a pixel of a cell that always shows the plain colour.
 // Digit strips: pure green with a legible white digit; the cell colour marks
 // the cell's top-left pixel.

@@ -1,0 +1,26 @@
+// Menu reading of the input counters: a press is a counter of exactly 1 (the
+// first frame an input is down), a hold any count above 0.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/input.h"
+
+inline bool UpPressed(int32_t slot) {
+  return g_HeldUp[slot] == 1;
+}
+inline bool DownPressed(int32_t slot) {
+  return g_HeldDown[slot] == 1;
+}
+inline bool LeftPressed(int32_t slot) {
+  return g_HeldLeft[slot] == 1;
+}
+inline bool RightPressed(int32_t slot) {
+  return g_HeldRight[slot] == 1;
+}
+inline bool ButtonPressed(int32_t slot, int32_t button) {
+  return g_HeldButton[button - 1][slot] == 1;
+}
+inline bool ButtonHeld(int32_t slot, int32_t button) {
+  return g_HeldButton[button - 1][slot] > 0;
+}

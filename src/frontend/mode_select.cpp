@@ -1,0 +1,113 @@
+#include "frontend/mode_select.h"
+
+#include <cstdint>
+
+#include "battle/battle_driver.h"
+#include "battle/battle_objects.h"
+#include "frontend/menu_backgrounds.h"
+#include "frontend/menu_cursor.h"
+#include "frontend/menu_input.h"
+#include "frontend/scene_change.h"
+#include "frontend/selection_state.h"
+#include "platform/kit.h"
+#include "shell/main_loop.h"
+#include "shell/resources.h"
+#include "story/story_state.h"
+
+namespace {
+
+enum ModeItem : int32_t {
+  MODE_ITEM_STORY = 0,
+  MODE_ITEM_FREE_FOR_ALL = 1,
+  MODE_ITEM_TEAM = 2,
+  MODE_ITEM_BACK = 3,
+};
+
+constexpr int32_t INPUT_GATE = 30;
+constexpr int32_t BACK_GATE = 20;
+
+constexpr MenuItemRow kModeRows[MENU_ITEM_ROWS] = {
+    {25, 158, 0, 4, 4},
+    {35, 158, 1, 5, 5},
+    {28, 158, 2, 6, 6},
+    {40, 88, 4, 8, 8},
+};
+
+void MoveModeCursor() {
+  const bool up = UpPressed(0) || UpPressed(1);
+  const bool down = DownPressed(0) || DownPressed(1);
+  if (up) --g_MenuCursor;
+  if (down) ++g_MenuCursor;
+  for (int32_t moves = up + down; moves > 0; --moves) {
+    g_HighlightTimer = HIGHLIGHT_SLIDE_FRAMES;
+    PlaySoundEffect(SE_SELECT);
+  }
+  if (g_MenuCursor > MODE_ITEM_BACK) g_MenuCursor = MODE_ITEM_STORY;
+  if (g_MenuCursor < MODE_ITEM_STORY) g_MenuCursor = MODE_ITEM_BACK;
+}
+
+void ChooseBattleMode(int32_t teamMode) {
+  PlaySoundEffect(SE_ENTER);
+  g_TeamMode = teamMode;
+  g_StoryMode = 0;
+  g_MenuCursorMemory = 0;
+  RequestSceneChange(CHANGE_CODE_A);
+}
+
+void BackToTitle() {
+  PlaySoundEffect(SE_CANCEL);
+  g_MenuCursorMemory = 1;
+  RequestSceneChange(CHANGE_CODE_C);
+}
+
+void ChooseModeItem() {
+  if (!ButtonPressed(0, GAME_BUTTON_ATTACK_A)) return;
+  switch (g_MenuCursor) {
+    case MODE_ITEM_STORY:
+      PlaySoundEffect(SE_CANCEL);
+      return;
+    case MODE_ITEM_FREE_FOR_ALL:
+      ChooseBattleMode(0);
+      return;
+    case MODE_ITEM_TEAM:
+      ChooseBattleMode(1);
+      return;
+    case MODE_ITEM_BACK:
+      BackToTitle();
+      return;
+  }
+}
+
+// The handicaps and wins are reset for the slots of the count in force now,
+// the count of the last match.
+void EnterPlayerCount() {
+  EnterScene(SCENE_PLAYER_COUNT);
+  g_ArenaId = 0;
+  for (int32_t slot = 0; slot < PlayersInPlay(); ++slot) {
+    g_HandicapPower[slot] = 2;
+    g_HandicapSpellStock[slot] = 1;
+    g_MatchesWon[slot] = 0;
+  }
+}
+
+}  // namespace
+
+void RunModeSelectScene() {
+  SetBlendMode(BLEND_NONE, 255);
+  DrawMenuBackground();
+  if (g_SceneClock == 1) g_MenuCursor = g_MenuCursorMemory;
+  if (g_SceneClock > INPUT_GATE) {
+    MoveModeCursor();
+    ChooseModeItem();
+  }
+  if (g_SceneClock == ChangeDue(CHANGE_CODE_A)) EnterPlayerCount();
+  DrawScreenHeader(0, 6);
+  DrawMenuItems(kModeRows, g_MenuCursor);
+  if (g_SceneClock > BACK_GATE && ButtonPressed(0, GAME_BUTTON_ATTACK_B)) BackToTitle();
+  if (g_SceneClock == ChangeDue(CHANGE_CODE_C)) {
+    EnterScene(SCENE_TITLE);
+    g_HighlightTimer = HIGHLIGHT_SLIDE_FRAMES;
+  }
+  DrawMenuCrossFade();
+  if (g_HighlightTimer > 0) --g_HighlightTimer;
+}

@@ -1,0 +1,4 @@
+// The player count: two, three or four players, on to character select.
+#pragma once
+
+void RunPlayerCountScene();

@@ -1,0 +1,114 @@
+#include "frontend_kit.h"
+
+#include <string>
+
+#include "battle/battle_objects.h"
+#include "frontend/arena_select.h"
+#include "frontend/attract_demo.h"
+#include "frontend/character_select.h"
+#include "frontend/menu_cursor.h"
+#include "frontend/mode_select.h"
+#include "frontend/opening_logo.h"
+#include "frontend/player_count.h"
+#include "frontend/selection_state.h"
+#include "frontend/team_assign.h"
+#include "frontend/title.h"
+#include "shell/angles.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "story/story_state.h"
+#include "support/picture_files.h"
+
+namespace {
+
+int32_t& Counter(const Held& held) {
+  switch (held.input) {
+    case IN_DOWN:
+      return g_HeldDown[held.slot];
+    case IN_LEFT:
+      return g_HeldLeft[held.slot];
+    case IN_RIGHT:
+      return g_HeldRight[held.slot];
+    case IN_UP:
+      return g_HeldUp[held.slot];
+    default:
+      return g_HeldButton[held.input - IN_B1][held.slot];
+  }
+}
+
+void ClearInput() {
+  for (int32_t slot = 0; slot < 4; ++slot) {
+    g_HeldDown[slot] = g_HeldLeft[slot] = g_HeldRight[slot] = g_HeldUp[slot] = 0;
+    for (auto& button : g_HeldButton) button[slot] = 0;
+  }
+}
+
+}  // namespace
+
+void RunFrontendScene(int32_t sceneId) {
+  switch (sceneId) {
+    case SCENE_TITLE:
+      return RunTitleScene();
+    case SCENE_MODE_SELECT:
+      return RunModeSelectScene();
+    case SCENE_CHARACTER_SELECT:
+      return RunCharacterSelectScene(SELECT_TYPE_FREE_FOR_ALL);
+    case SCENE_ARENA_SELECT:
+      return RunArenaSelectScene();
+    case SCENE_PLAYER_COUNT:
+      return RunPlayerCountScene();
+    case SCENE_OPENING_LOGO:
+      return RunOpeningLogoScene();
+    case SCENE_TEAM_CHARACTER_SELECT:
+      return RunCharacterSelectScene(SELECT_TYPE_TEAM);
+    case SCENE_TEAM_ASSIGN:
+      return RunTeamAssignScene();
+    case SCENE_STORY_CHARACTER_SELECT:
+      return RunCharacterSelectScene(SELECT_TYPE_STORY);
+  }
+}
+
+void FrontendKit::SetUp() {
+  HeadlessKit::SetUp();
+  BuildTrigTables();
+  ResetSelectionState();
+  ClearInput();
+  g_MenuCursor = g_MenuCursorMemory = g_HighlightTimer = 0;
+  g_AttractTimer = 0;
+  g_StartCountdown = 0;
+  g_StoryMode = 0;
+  g_TransitionFade = 0;
+  g_CaptureRequest = 0;
+  SeedRandom(1);
+}
+
+void FrontendKit::Enter(int32_t sceneId, int32_t clock) {
+  g_SceneId = sceneId;
+  g_SceneClock = clock;
+}
+
+void HoldOnly(std::initializer_list<Held> held) {
+  ClearInput();
+  for (const Held& input : held) Counter(input) = input.count;
+}
+
+void FrontendKit::Frame(std::initializer_list<Held> held) {
+  HoldOnly(held);
+  RunFrontendScene(g_SceneId);
+  ++g_SceneClock;
+  captured = g_CaptureRequest == 1;
+  if (captured) g_TransitionFade = TRANSITION_FADE_FRAMES;
+  g_CaptureRequest = 0;
+}
+
+void FrontendKit::Idle(int32_t frames) {
+  for (int32_t i = 0; i < frames; ++i) Frame();
+}
+
+void FrontendKit::WriteLoadingPictures() {
+  const testpics::Bytes png =
+      testpics::WritePng(testpics::Png(2, 2, 2, 8, testpics::Bytes(12, 0x80)));
+  for (int32_t n = 0; n < 4; ++n) {
+    WriteFile("Resource/NLG/0" + std::to_string(n) + ".nlg", std::string(png.begin(), png.end()));
+  }
+}
