@@ -27,6 +27,9 @@ class BattleWatch {
   void CheckKnockOutsAndResults(std::vector<std::string>& out);
   void CheckDecision(std::vector<std::string>& out) const;
   void CheckBattleExit(std::vector<std::string>& out) const;
+  void CheckRoundTime(std::vector<std::string>& out) const;
+  void CheckRoundLength(std::vector<std::string>& out);
+  void CheckMatchDecision(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
@@ -38,4 +41,13 @@ class BattleWatch {
   int32_t roundWins_[PLAYER_SLOTS] = {};
   int32_t resultsThisRound_ = 0;
   bool roundStarted_ = false;
+  int32_t timeLeft_ = 0;
+  int32_t freezeTimer_ = 0;
+  int32_t frameCounter_ = 0;
+  int32_t matchWinner_ = 0;
+  int32_t matchesWon_ = 0;
+  // Drawn frames of this round without a freeze, and whether its overlong
+  // length has been reported.
+  int32_t drawnRoundFrames_ = 0;
+  bool roundTooLong_ = false;
 };
