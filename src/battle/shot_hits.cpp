@@ -1,4 +1,6 @@
 // The shot hits fill this in.
 #include "battle/shot_hits.h"
 
-void HitTestShot(BattleObject&, int32_t) {}
+bool HitTestShot(BattleObject&, int32_t) {
+  return false;
+}

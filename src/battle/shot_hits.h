@@ -8,4 +8,6 @@
 #include "battle/battle_objects.h"
 
 // Called by UpdateShot after the shot has moved, only while its z > -12.
-void HitTestShot(BattleObject& shot, int32_t shotIndex);
+// True when the shot hit a player or a hazard: its update ends there, with
+// no block step, no screen-edge rule and no age step.
+bool HitTestShot(BattleObject& shot, int32_t shotIndex);

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"
@@ -112,6 +113,14 @@ void StateHasher::Add(const EffectRecord& r) {
   Add(r.foreground);
 }
 
+void StateHasher::Add(const ShotHitInfo& i) {
+  Add(i.damage);
+  Add(i.knockback);
+  Add(i.hitRadius);
+  Add(i.hitType);
+  Add(i.drawOnTop);
+}
+
 // One line per global; a module that adds state adds its globals here.
 uint64_t HashGameState() {
   StateHasher h;
@@ -167,6 +176,8 @@ uint64_t HashGameState() {
   h.Add(g_Familiars);
   h.Add(g_Shots);
   h.Add(g_ArenaHazards);
+  h.Add(g_ShotHitInfo);
+  h.Add(g_ShotHitFlags);
   // Per-slot battle state.
   h.Add(g_InvulnTimer);
   h.Add(g_HitStun);

@@ -10,6 +10,7 @@ struct DisplayConfig;
 struct EffectRecord;
 struct GameConfig;
 struct ItemRecord;
+struct ShotHitInfo;
 
 // FNV-1a over values fed one by one, each as its little-endian bytes (floats
 // by their bit pattern), so struct padding never enters the hash.
@@ -30,6 +31,7 @@ class StateHasher {
   void Add(const GameConfig& config);
   void Add(const ItemRecord& item);
   void Add(const EffectRecord& effect);
+  void Add(const ShotHitInfo& info);
   template <typename T, size_t N>
   void Add(const T (&values)[N]) {
     for (const T& value : values) Add(value);
