@@ -292,15 +292,16 @@ void DrawRoundTitle(int32_t c) {
   }
 }
 
-// A bar that sweeps in at 25 px a frame, creeps right, and sweeps out.
-void DrawSweepBar(int32_t c, int32_t start, int32_t cell) {
+// A bar that sweeps in from the left at 25 px a frame, creeps right half a
+// pixel a frame, and sweeps out to the right; t counts its frames from 0.
+void DrawSweepBar(int32_t t, int32_t cell) {
   int32_t x = 0;
-  if (c < start + 15) {
-    x = 25 * c - 2097 - 25 * (start - 81);
-  } else if (c < start + 83) {
-    x = (c - start - 15) / 2 + 303;
+  if (t < 15) {
+    x = 25 * t - 72;
+  } else if (t < 83) {
+    x = (t - 15) / 2 + 303;
   } else {
-    x = 25 * c - 3763 - 25 * (start - 81);
+    x = 25 * t - 1738;
   }
   SetBlendMode(BLEND_NONE, 255);
   DrawTurned(x, SCREEN_CENTRE_Y, 1.0, 0.0, SheetCell(SHEET_READY01, cell));
@@ -448,10 +449,10 @@ void DrawRoundIntro(int32_t d) {
   DrawIntroBand(c);
   DrawIntroSwirl(c);
   DrawRoundTitle(c);
-  if (c > 80 && c < 180) DrawSweepBar(c, 81, 0);
+  if (c > 80 && c < 180) DrawSweepBar(c - 81, 0);
   DrawReadyBurst(c);
   DrawReadyTitle(c);
-  if (c > 180 && c < 280) DrawSweepBar(c, 181, 1);
+  if (c > 180 && c < 280) DrawSweepBar(c - 181, 1);
   SetSmoothScaling(0);
   SetBlendMode(BLEND_NONE, 255);
 }

@@ -66,6 +66,13 @@ class SoakBattleTest : public BattleTest {
   int matchesEnded = 0;
   int cutInBlows = 0;
   int shotsSeen = 0;
+  int timeOuts = 0;
+
+  // Calm battles, for rounds that last until their time runs out: the
+  // players only walk, and the stand-in seldom knocks anybody and barely
+  // hurts; no poses, power-ups, cut-ins or freezes.
+  bool calm = false;
+  int framesPerBattle = kFramesPerBattle;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -91,6 +98,7 @@ void SoakBattleTest::Begin(const SoakCase& c) {
   g_ArenaId = c.arena;
   g_DisplayConfig.halfRatePresent = c.halfRate;
   g_GameConfig.winsOption = Roll(0, 2);
+  if (calm) g_GameConfig.timeOption = 0;
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     g_Team[s] = Roll(0, 1);
     g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
@@ -108,7 +116,7 @@ void SoakBattleTest::PressRandomly() {
   int32_t* counters[] = {g_HeldDown, g_HeldLeft, g_HeldRight, g_HeldUp};
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     for (int i = 0; i < 4 + GAME_BUTTONS; ++i) {
-      if (Chance(6)) held_[s][i] = !held_[s][i];
+      if (Chance(6)) held_[s][i] = !held_[s][i] && !(calm && i >= 4);
       int32_t& counter = i < 4 ? counters[i][s] : g_HeldButton[i - 4][s];
       counter = held_[s][i] ? counter + 1 : 0;
     }
@@ -118,7 +126,7 @@ void SoakBattleTest::PressRandomly() {
 void SoakBattleTest::KnockBack(int32_t s) {
   BattleObject& p = g_Players[s];
   p.state = Chance(2) ? STATE_HIT_SLIDE : STATE_KNOCKDOWN;
-  p.hp -= Roll(0, 180);
+  p.hp -= Roll(0, calm ? 4 : 180);
   p.speed = static_cast<float>(Roll(0, 140)) * 0.1f;
   p.knockAngle = Roll(0, 255);
   p.vx = g_CosTable[p.knockAngle] / 256.0f * std::min(p.speed, 9.0f);
@@ -173,6 +181,10 @@ void SoakBattleTest::StandInForLaterParts() {
   }
   HoldPoses();
   const int32_t s = Roll(0, PlayersInPlay() - 1);
+  if (calm) {
+    if (Chance(80) && !IsKnockedOut(g_Players[s])) KnockBack(s);
+    return;
+  }
   if (Chance(12) && !IsKnockedOut(g_Players[s])) KnockBack(s);
   if (Chance(30) && g_Players[s].state <= STATE_WALK) Pose(s);
   if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
@@ -191,13 +203,15 @@ void SoakBattleTest::Play(const SoakCase& c) {
   rng_.seed(c.seed);
   Begin(c);
   BattleWatch watch;
-  for (int f = 0; f < kFramesPerBattle; ++f) {
+  for (int f = 0; f < framesPerBattle; ++f) {
     PressRandomly();
     StandInForLaterParts();
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
+    const int32_t timeLeft = g_TimeLeft;
     Frame();
     if (g_RoundNumber > roundNumber) ++roundsEnded;
+    if (timeLeft > 0 && g_TimeLeft == 0) ++timeOuts;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
     for (const BattleObject& shot : g_Shots) shotsSeen += shot.state == 1 ? 1 : 0;
     const std::vector<std::string> broken = watch.CheckFrame();
@@ -223,6 +237,20 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(matchesEnded, kBattles / 2);
   EXPECT_GT(cutInBlows, 0);
   EXPECT_GT(shotsSeen, 0);
+}
+
+TEST_F(SoakBattleTest, CalmRoundsRunOutOfTimeAndAreDecidedOnce) {
+  calm = true;
+  framesPerBattle = 14000;
+  // Both presentation rates, free-for-all and team battles, two to four players.
+  for (int i : {0, 3, 8, 10}) {
+    const SoakCase c = CaseNumber(i);
+    SCOPED_TRACE(testing::Message()
+                 << "seed " << c.seed << ", " << c.players << " players, team " << c.teamMode
+                 << ", arena " << c.arena << ", half rate " << c.halfRate);
+    Play(c);
+  }
+  EXPECT_GE(timeOuts, 4);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Screenshots of the head-up display in a four-player battle from
+// korvanth-headless on stand-in data: the round title, the ready title and
+// the fight, checked for each corner's panel and the round time. Kept in the
+// build tree (screenshots/) for a look.
+//
+// The stand-in display frame is two solid cells, where the real one is open
+// over the arena; the run uses a copy of the data whose frame is all colour
+// key, so the arena shows through as it does in the game.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "platform/image/decode.h"
+#include "standin_colors.h"
+#include "support/picture_files.h"
+#include "support/standin_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Screenshot {
+  std::unique_ptr<kit::Image> image;
+  uint32_t At(int x, int y) const {
+    return image->pixels[static_cast<size_t>(y) * image->width + x] & 0xFFFFFF;
+  }
+};
+
+Screenshot Load(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  return {kit::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error)};
+}
+
+uint32_t Cell(const std::string& sheet, int cell) {
+  return standin::CellColor("Resource\\" + sheet + ".dat", cell);
+}
+
+fs::path DataWithOpenFrame() {
+  const fs::path dir =
+      fs::temp_directory_path() / ("korvanth-hud-shots-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(fs::path(testing_support::StandinDataDir()) / "Resource", dir / "Resource",
+           fs::copy_options::recursive);
+  testpics::Bytes rows;
+  for (int i = 0; i < 640 * 480; ++i) rows.insert(rows.end(), {0, 255, 0});
+  const testpics::Bytes png =
+      testpics::WritePng(testpics::Png(640, 480, PNG_COLOR_TYPE_RGB, 8, rows));
+  std::ofstream(dir / "Resource" / "fram.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return dir;
+}
+
+TEST(HudScreenshots, EveryCornerShowsItsPanelAndTheTimeRunsFromTheFight) {
+  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
+  fs::create_directories(shots);
+  const fs::path data = DataWithOpenFrame();
+  const int frames[] = {120, 230, 330};
+  std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
+                        data.string() +
+                        "' --frames 330 --battle \"players=4 chars=0,2,3,5 arena=2 stock=2,1,0,1\"";
+  for (int frame : frames) {
+    command += " --screenshot " + std::to_string(frame) + ":'" +
+               (shots / ("hud_" + std::to_string(frame) + ".png")).string() + "'";
+  }
+  const int status = std::system((command + " 2>/dev/null").c_str());
+  fs::remove_all(data);
+  ASSERT_EQ(status, 0);
+
+  const Screenshot fight = Load(shots / "hud_330.png");
+  ASSERT_NE(fight.image, nullptr);
+  struct Corner {
+    int character;
+    int faceX, faceY;  // the face cell's plain-coloured corner
+    int faceCell;
+    int barX, barY;  // a pixel of the full hit-point bar's upper layer
+    int gaugeX, gaugeY;
+    int stockSymbols;
+  };
+  const Corner corners[] = {
+      {0, 63, 47, 0, 100, 9, 8, 97, 2},
+      {2, 576, 47, 0, 540, 9, 635, 97, 1},
+      {3, 63, 477, 12, 100, 476, 8, 381, 0},
+      {5, 576, 477, 12, 540, 476, 635, 381, 1},
+  };
+  for (int s = 0; s < 4; ++s) {
+    SCOPED_TRACE(s);
+    const Corner& c = corners[s];
+    const std::string face = "face_0" + std::to_string(c.character);
+    EXPECT_EQ(fight.At(c.faceX, c.faceY), Cell(face, c.faceCell));
+    EXPECT_EQ(fight.At(c.barX, c.barY), Cell("gauge2", 0));
+    EXPECT_EQ(fight.At(c.gaugeX, c.gaugeY), Cell("gauge1", 0));
+    const int symbolX = s % 2 == 0 ? 2 : 630;
+    const int symbolY = s < 2 ? 60 : 418;
+    EXPECT_EQ(fight.At(symbolX, symbolY) == Cell("symbol", c.character), c.stockSymbols > 0);
+  }
+  // 99 seconds at the round start, and 30 drawn frames of fight since clock 300.
+  EXPECT_EQ(fight.At(320, 1), Cell("font00", 8));
+  EXPECT_EQ(fight.At(308, 1), Cell("font00", 9));
+}
+
+}  // namespace
