@@ -55,11 +55,12 @@ TEST_F(AttackSpawnerTest, AShotTakesTheFirstFreeRecordAndTheCommonFields) {
   stale.vz = 3.0f;
   g_ShotHitFlags[2][1] = 1;
 
-  SpawnAttack(Owner(3, 2), 6, 2);
+  // Character 9 has no family to place or aim its shots.
+  SpawnAttack(Owner(9, 2), 6, 2);
 
   ASSERT_EQ(LiveShots(), 4);
   const BattleObject& shot = g_Shots[2];
-  EXPECT_EQ(shot.characterId, 3);
+  EXPECT_EQ(shot.characterId, 9);
   EXPECT_EQ(shot.attackNumber, 6);
   EXPECT_EQ(shot.slot, 2);
   EXPECT_EQ(shot.gauge, 2.0f);
@@ -193,28 +194,6 @@ TEST_F(AttackSpawnerTest, AttackFiveGrowsWithTheOwnersTimerAndMarkerTimersStayIn
   }
 }
 
-TEST_F(AttackSpawnerTest, SomeAttacksStartOnTheirOwner) {
-  struct Case {
-    int16_t character;
-    int32_t attack;
-    bool onOwner;
-  };
-  const Case cases[] = {{2, 7, true}, {2, 9, true}, {2, 6, false}, {8, 7, true}, {8, 8, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.character << "/" << c.attack);
-    g_Shots[0].state = 0;
-    g_Shots[0].x = -1.0f;
-    g_Shots[0].y = -1.0f;
-    Table(0, 1, 16);
-    BattleObject& owner = Owner(c.character);
-    owner.x = 123.0f;
-    owner.y = 321.0f;
-    SpawnAttack(owner, c.attack, 0);
-    EXPECT_EQ(g_Shots[0].x, c.onOwner ? 123.0f : -1.0f);
-    EXPECT_EQ(g_Shots[0].y, c.onOwner ? 321.0f : -1.0f);
-  }
-}
-
 TEST_F(AttackSpawnerTest, AnOwnerWithNoFamilyPutsItsShotOnItselfStandingStill) {
   Table(0, 1, 16);
   BattleObject& owner = Owner(9);
@@ -240,25 +219,43 @@ TEST_F(AttackSpawnerTest, VelocityAndTrailComeFromHeadingAndSpeed) {
   const Case cases[] = {{0, 0}, {64, 64}, {128, 128}, {192, 192}, {32, 32}, {-64, 192}, {300, 44}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
+    g_Shots[0].state = 0;
     Table(0, 1, 16);
-    BattleObject& owner = Owner(0);
+    // Character 2's attack 2 flies straight along its owner's facing at 2.
+    BattleObject owner = Owner(2);
     owner.x = 100.0f;
     owner.y = 200.0f;
-    // Until the families place their shots, the record's own speed and
-    // heading stand.
-    g_Shots[0] = BattleObject{};
-    g_Shots[0].speed = 5.0f;
-    g_Shots[0].heading = c.heading;
-    SpawnAttack(owner, 1, 0);
+    owner.heading = c.heading;
+    SpawnAttack(owner, 2, 0);
     const BattleObject& shot = g_Shots[0];
+    ASSERT_EQ(shot.speed, 2.0f);
     EXPECT_EQ(shot.heading, c.wrapped);
     EXPECT_EQ(shot.knockAngle, c.wrapped);
-    const float vx = c.wrapped == 64 || c.wrapped == 192 ? 0.0f : g_CosTable[c.wrapped] / 256 * 5;
-    const float vy = c.wrapped == 0 || c.wrapped == 128 ? 0.0f : g_SinTable[c.wrapped] / 256 * 5;
+    const float vx = c.wrapped == 64 || c.wrapped == 192 ? 0.0f : g_CosTable[c.wrapped] / 256 * 2;
+    const float vy = c.wrapped == 0 || c.wrapped == 128 ? 0.0f : g_SinTable[c.wrapped] / 256 * 2;
     EXPECT_EQ(shot.vx, vx);
     EXPECT_EQ(shot.vy, vy);
     EXPECT_EQ(shot.trailX[0], 100.0f - 2.2f * vx);
     EXPECT_EQ(shot.trailY[0], 200.0f - 2.2f * vy);
+  }
+}
+
+TEST_F(AttackSpawnerTest, AVolleyTakesFreeRecordsInTurnAndStopsWhenThePoolIsFull) {
+  struct Case {
+    int32_t live;  // records 0 .. live - 1 in use beforehand
+    int32_t made;
+  };
+  // Character 0's attack 3 is a fan of seven.
+  const Case cases[] = {{0, 7}, {3, 7}, {250, 6}, {255, 1}, {256, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.live << " live");
+    ResetBattle();
+    StartFight(4);
+    Table(0, 8, 16);
+    for (int32_t i = 0; i < c.live; ++i) g_Shots[i].state = 1;
+    SpawnAttack(Owner(0), 3, 0);
+    EXPECT_EQ(LiveShots(), c.live + c.made);
+    for (int32_t i = c.live; i < c.live + c.made; ++i) EXPECT_EQ(g_Shots[i].attackNumber, 3) << i;
   }
 }
 

@@ -219,7 +219,7 @@ TEST_F(AttackStartTest, GaugeCostsBothTheStartAndEveryRelease) {
   EXPECT_EQ(p.state, STATE_IDLE);
   p.gauge = 160.0f;
   for (int i = 0; i < 30; ++i) UpdateAttackInput(p, 0);
-  EXPECT_EQ(LiveShots(), 1);
+  EXPECT_EQ(g_AttackReleaseCount[0], 1);
   EXPECT_EQ(p.gauge, 0.0f);
 
   // Character 0's attack 1 costs 21: 50 gauge pays for two releases, then
@@ -335,6 +335,44 @@ TEST_F(AttackStartTest, CharacterFourChainsOnlyOutOfARunningAttackFour) {
   EXPECT_EQ(p.noMoveFlag, 1);
   EXPECT_EQ(p.state, STATE_ATTACK_STANDING);
   EXPECT_EQ(g_AttackReleaseCount[0], 0);
+}
+
+TEST_F(AttackStartTest, CharacterFoursAttackThreeLaunchesTheFamiliarAndFollowsThroughAtOnce) {
+  for (const int32_t offset : {0, GHOST_STATE_OFFSET}) {
+    SCOPED_TRACE(offset);
+    BattleObject& p = Fighter(4, STATE_WALK + offset);
+    p.vx = 2.0f;
+    g_Familiars[0].state = 1;
+    Press(1, 0, 4);
+    UpdateAttackInput(p, 0);
+    EXPECT_EQ(g_CurrentAttack[0], 3);
+    EXPECT_EQ(p.state, STATE_ATTACK_FOLLOW_THROUGH + offset);
+    EXPECT_EQ(g_Familiars[0].state, 2);
+    for (int i = 0; i < 80; ++i) UpdateAttackInput(p, 0);
+    EXPECT_EQ(g_AttackReleaseCount[0], 0) << "the familiar's launch fires it, not the release";
+    EXPECT_EQ(p.state, STATE_IDLE + offset);
+  }
+}
+
+TEST_F(AttackStartTest, HeldThroughItsAttackFourCharacterFourChainsIntoSeven) {
+  BattleObject& p = Fighter(4);
+  Press(0, 1, 4);
+  int32_t chainedAtTimer = -1;
+  int32_t releasesOf4 = 0;
+  int32_t releasesOf7 = 0;
+  for (int i = 0; i < 200 && !(i > 0 && p.state == STATE_IDLE); ++i) {
+    const int16_t attack = g_CurrentAttack[0];
+    const int16_t count = g_AttackReleaseCount[0];
+    const int32_t timer = p.timer;
+    UpdateAttackInput(p, 0);
+    if (attack == 4 && g_CurrentAttack[0] == 7) chainedAtTimer = timer;
+    if (g_AttackReleaseCount[0] > count) (g_CurrentAttack[0] == 4 ? releasesOf4 : releasesOf7)++;
+  }
+  EXPECT_EQ(chainedAtTimer, 27);
+  EXPECT_EQ(releasesOf4, 1);
+  EXPECT_EQ(releasesOf7, 1);
+  EXPECT_EQ(g_AttackAnimVariant[0], 3);
+  EXPECT_EQ(p.recovery, 48) << "attack 7's recovery";
 }
 
 }  // namespace

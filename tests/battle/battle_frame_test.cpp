@@ -178,7 +178,7 @@ TEST_F(BattleFrameTest, TheLungeTurnsOnlyOnADrawnFrame) {
     g_FrameCounter = frameCounter;
     BattleObject& p = Place(0, 320.0f, 240.0f, 0);
     p.state = STATE_ATTACK_STANDING;
-    p.timer = 80;
+    p.timer = 81;  // the attack input counts it to 80 before the draw
     g_CurrentAttack[0] = 4;
     g_AttackAnimVariant[0] = 3;
     SeedRandom(11);

@@ -36,6 +36,7 @@ class ShotUpdateTest : public BattleTest {
     shot.x = 320.0f;
     shot.y = 240.0f;
     g_ShotHitInfo[0] = ShotHitInfo{10, 5, 16, 0, 0};
+    for (uint8_t& hit : g_ShotHitFlags[0]) hit = 0;
     return shot;
   }
   BattleObject& Owner(int32_t heading = 0, int32_t slot = 0) {
@@ -463,7 +464,7 @@ TEST_F(ShotUpdateTest, EdgeRulesReleaseTheirFollowUps) {
   };
   const Case cases[] = {
       {"1/5 bursts", 1, 5, 8, 20, 0},       {"2/4 bursts", 2, 4, 8, 20, 0},
-      {"2/2 breaks", 2, 2, 7, 0, 0},        {"2/6 calls back", 2, 6, 9, 0, 0},
+      {"2/2 breaks", 2, 2, 7, 0, 0},        {"2/6 calls back", 2, 6, 9, 20, 0},
       {"0/1 ignores edges", 0, 1, 0, 0, 1}, {"8/10 ignores edges", 8, 10, 0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -478,6 +479,7 @@ TEST_F(ShotUpdateTest, EdgeRulesReleaseTheirFollowUps) {
     UpdateShot(shot, 0);
     EXPECT_EQ(shot.state, c.stateAfter);
     EXPECT_EQ(FindShot(c.released) > 0, c.released != 0);
+    // The ring that 2/6 calls back shakes the screen as it starts.
     EXPECT_EQ(g_ScreenShake, c.shake);
     EXPECT_EQ(owner.timer, c.attack == 6 ? 100 : 0);
   }
@@ -487,6 +489,7 @@ TEST_F(ShotUpdateTest, AHeldPlayersShotLetsGoAtTheEdgeAndItsReleaseMayTakeTheSam
   BattleObject& held = Player(2);
   held.x = 635.0f;
   held.y = 240.0f;
+  held.state = STATE_KNOCKDOWN;  // shots pass a player thrown down
   g_AttachedShotFlag[2] = 1;
   BattleObject& shot = Shot(10, 9, 4);
   shot.timer2 = 2;
@@ -496,7 +499,88 @@ TEST_F(ShotUpdateTest, AHeldPlayersShotLetsGoAtTheEdgeAndItsReleaseMayTakeTheSam
   EXPECT_EQ(shot.state, 1);
   EXPECT_EQ(shot.attackNumber, 7) << "the release took the record it left";
   EXPECT_EQ(shot.timer, 1) << "and the update's age step went to it";
-  EXPECT_EQ(LiveShots(), 1);
+  EXPECT_EQ(LiveShots(), 16) << "character 10's attack 7 is a ring of sixteen";
+}
+
+TEST_F(ShotUpdateTest, OnlyAShotBelowTwelveAboveTheGroundIsTestedForHits) {
+  for (const float z : {-12.0f, -11.9f}) {
+    SCOPED_TRACE(z);
+    BattleObject& victim = Player(1);
+    victim.x = 320.0f;
+    victim.y = 240.0f;
+    victim.hp = START_HP;
+    victim.state = STATE_IDLE;
+    victim.hitCooldown = 0;
+    g_InvulnTimer[1] = 0;
+    BattleObject& shot = Shot(1, 1, 3);
+    shot.z = z;
+    UpdateShot(shot, 0);
+    EXPECT_EQ(g_ShotHitFlags[0][1], z > -12.0f ? 1 : 0);
+    EXPECT_EQ(victim.hp<START_HP, z> - 12.0f);
+    g_ShotHitFlags[0][1] = 0;
+  }
+}
+
+TEST_F(ShotUpdateTest, AHitEndsTheUpdateSoAPiercingShotDoesNotAgeThen) {
+  struct Case {
+    int32_t age;
+    uint16_t hitType;
+    int32_t stateAfter;
+  };
+  const Case cases[] = {{0, HIT_TYPE_PIERCE, 1}, {7, HIT_TYPE_PIERCE, 1}, {7, HIT_TYPE_SINGLE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "age " << c.age << " type " << c.hitType);
+    BattleObject& victim = Player(1);
+    victim.x = 320.0f;
+    victim.y = 240.0f;
+    victim.state = STATE_IDLE;
+    victim.hitCooldown = 0;
+    g_InvulnTimer[1] = 0;
+    BattleObject& shot = Shot(1, 1, c.age);
+    g_ShotHitInfo[0].hitType = c.hitType;
+    UpdateShot(shot, 0);
+    EXPECT_EQ(g_ShotHitFlags[0][1], 1) << "a new shot is tested where it stands";
+    EXPECT_EQ(shot.timer, c.age);
+    EXPECT_EQ(shot.state, c.stateAfter);
+  }
+}
+
+TEST_F(ShotUpdateTest, AShotPastItsLastAgeStillMovesAndHitsInThatUpdate) {
+  BattleObject& victim = Player(1);
+  victim.x = 330.0f;
+  victim.y = 240.0f;
+  BattleObject& shot = Shot(1, 3, 15);
+  shot.x = 300.0f;
+  shot.vx = 30.0f;
+  UpdateShot(shot, 0);
+  EXPECT_EQ(shot.state, 0);
+  EXPECT_EQ(shot.x, 330.0f);
+  EXPECT_EQ(g_ShotHitFlags[0][1], 1);
+}
+
+TEST_F(ShotUpdateTest, RowsThatScaleTheirVelocityInsideTheirAges) {
+  struct Case {
+    int16_t owner;
+    int32_t attack;
+    int32_t lower;  // the first age scaled is lower + 1
+    float factor;
+  };
+  const Case cases[] = {
+      {0, 1, 12, 1.027f}, {10, 3, 12, 1.027f}, {2, 2, 5, 1.04f},   {2, 4, 15, 1.05f},
+      {4, 1, 12, 1.05f},  {4, 3, 12, 1.05f},   {5, 2, 2, 0.96f},   {5, 3, 4, 1.02f},
+      {5, 4, 2, 0.96f},   {8, 1, 12, 1.05f},   {8, 10, 12, 1.02f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.owner << "/" << c.attack);
+    for (const int32_t age : {c.lower, c.lower + 1}) {
+      Owner();
+      BattleObject& shot = Shot(c.owner, c.attack, age);
+      shot.vx = 2.0f;
+      shot.speed = 2.0f;
+      UpdateShot(shot, 0);
+      EXPECT_EQ(shot.vx, age == c.lower ? 2.0f : 2.0f * c.factor) << "age " << age;
+    }
+  }
 }
 
 }  // namespace
