@@ -135,6 +135,11 @@ TEST_F(BattleFrameTest, TheShakeMovesThePictureAndCountsDownOncePerDrawnFrame) {
       {20, 0, 10, 19}, {19, 0, -9, 18},  {1, 0, 0, 0},
       {0, 0, 0, 0},    {20, 120, 0, 20}, {20, 119, 10, 19},
   };
+  // The round end's bursts and title fill the screen over the fighter.
+  constexpr int32_t kReady01 = 5, kReady03 = 7, kEf08 = 54;
+  for (int32_t sheet : {kReady01, kReady03, kEf08}) {
+    for (int32_t cell = 0; cell < 3; ++cell) DeleteImage(g_GraphicSlots[sheet][cell], 0);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "shake " << c.shake << " round end " << c.roundEnd);
     g_ScreenShake = c.shake;
@@ -168,8 +173,13 @@ TEST_F(BattleFrameTest, DrawingRunsAtThePresentationRate) {
 
 // The random turn of character 8's lunge happens on the drawn frame that
 // sees its timer at 80; under half-rate presentation an undrawn frame makes
-// neither the turn nor its random draw, as in the original.
+// neither the turn nor its random draw, as in the original. Both runs make
+// the same updates from the same seed, so the draw the undrawn frame leaves
+// is the one the drawn frame turns by.
 TEST_F(BattleFrameTest, TheLungeTurnsOnlyOnADrawnFrame) {
+  int32_t heading[2] = {};
+  int firstAfter[2] = {};
+  int secondAfter = 0;
   for (int32_t frameCounter : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "frame counter " << frameCounter);
     ResetBattle();
@@ -178,22 +188,18 @@ TEST_F(BattleFrameTest, TheLungeTurnsOnlyOnADrawnFrame) {
     g_FrameCounter = frameCounter;
     BattleObject& p = Place(0, 320.0f, 240.0f, 0);
     p.state = STATE_ATTACK_STANDING;
-    p.timer = 81;  // the attack input counts it to 80 before the draw
+    p.timer = 81;  // this frame's update counts it to 80
     g_CurrentAttack[0] = 4;
     g_AttackAnimVariant[0] = 3;
     SeedRandom(11);
-    const int turn = RandomInt(1);
-    const int after = RandomInt(1000);
-    SeedRandom(11);
     UpdateBattleFrame();
-    if (frameCounter == 0) {
-      EXPECT_EQ(p.heading, turn == 0 ? 32 : 224);
-      EXPECT_EQ(RandomInt(1000), after);
-    } else {
-      EXPECT_EQ(p.heading, 0);
-      EXPECT_EQ(RandomInt(1), turn);
-    }
+    heading[frameCounter] = p.heading;
+    firstAfter[frameCounter] = frameCounter == 0 ? RandomInt(1000) : RandomInt(1);
+    if (frameCounter == 1) secondAfter = RandomInt(1000);
   }
+  EXPECT_EQ(heading[1], 0) << "no turn on an undrawn frame";
+  EXPECT_EQ(heading[0], firstAfter[1] == 0 ? 32 : 224);
+  EXPECT_EQ(firstAfter[0], secondAfter) << "one draw made by the drawn frame only";
 }
 
 TEST_F(BattleFrameTest, BlocksShowTheirDamageAndBreakFrames) {

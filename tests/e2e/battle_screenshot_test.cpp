@@ -93,8 +93,9 @@ TEST(BattleScreenshots, FightersShowTheirIdleCellsWhereTheyStand) {
     const fs::path png = shots / ("battle_" + std::to_string(frames[i]) + ".png");
     for (const Fighter& f : fighters) {
       SCOPED_TRACE(testing::Message() << f.sheet << " on frame " << frames[i]);
-      // The cell's plain-coloured corner: 30 px right of and below its centre.
-      const uint32_t seen = PixelOf(png, f.x + 30, f.y + 30);
+      // A plain-coloured point of the cell (clear of its border and number)
+      // that no head-up display panel covers in any corner.
+      const uint32_t seen = PixelOf(png, f.x + 30, f.y - 20);
       const uint32_t expected =
           standin::CellColor(std::string("Resource\\") + f.sheet + ".dat", f.idleCells[i]);
       EXPECT_EQ(seen, expected) << "saw " << Describe(seen) << ", expected " << Describe(expected);
