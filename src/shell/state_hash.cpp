@@ -63,14 +63,6 @@ void StateHasher::Add(const BattleObject& o) {
   Add(o.slot);
 }
 
-void StateHasher::Add(const ShotHitInfo& i) {
-  Add(i.damage);
-  Add(i.knockback);
-  Add(i.hitRadius);
-  Add(i.hitType);
-  Add(i.drawOnTop);
-}
-
 void StateHasher::Add(const DisplayConfig& c) {
   Add(c.windowed);
   Add(c.use16BitColour);
@@ -119,6 +111,14 @@ void StateHasher::Add(const EffectRecord& r) {
   Add(r.angle);
   Add(r.slot);
   Add(r.foreground);
+}
+
+void StateHasher::Add(const ShotHitInfo& i) {
+  Add(i.damage);
+  Add(i.knockback);
+  Add(i.hitRadius);
+  Add(i.hitType);
+  Add(i.drawOnTop);
 }
 
 // One line per global; a module that adds state adds its globals here.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/items.h"
@@ -63,6 +64,7 @@ void BattleTest::SetUp() {
 
 void BattleTest::ResetBattle() {
   ResetBattleObjects();
+  ResetShotHitData();
   Zero(g_Items);
   Zero(g_ItemState);
   Zero(g_Effects);

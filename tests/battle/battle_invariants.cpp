@@ -23,6 +23,11 @@ bool IsAngle(int32_t angle) {
   return angle >= 0 && angle < 256;
 }
 
+bool IsAttackState(int32_t state) {
+  return (state >= STATE_ATTACK_STANDING && state <= STATE_ATTACK_FOLLOW_THROUGH) ||
+         (state >= STATE_GHOST_ATTACK_STANDING && state <= STATE_GHOST_ATTACK_FOLLOW_THROUGH);
+}
+
 bool Finite(const BattleObject& o) {
   const float values[] = {o.x, o.y, o.z, o.vx, o.vy, o.vz, o.speed, o.gauge, o.knockdownMeter};
   for (float v : values) {
@@ -93,6 +98,7 @@ std::vector<std::string> BattleWatch::CheckFrame() {
   if (g_SceneId == SCENE_BATTLE) {
     CheckRecords(out);
     CheckClocks(out);
+    CheckShots(out);
     if (roundStarted_) CheckRoundStart(out);
     CheckKnockOutsAndResults(out);
     CheckDecision(out);
@@ -120,6 +126,10 @@ void BattleWatch::CheckRecords(std::vector<std::string>& out) const {
       Fail(out, who.str() + "spell stock " + std::to_string(g_SpellStock[s]));
     }
     if (g_InvulnTimer[s] < 0) Fail(out, who.str() + "negative protection");
+    if (IsAttackState(p.state) && (g_CurrentAttack[s] < 1 || g_CurrentAttack[s] > 10)) {
+      Fail(out, who.str() + "attack state " + std::to_string(p.state) + " with attack " +
+                    std::to_string(g_CurrentAttack[s]));
+    }
     for (int k = 0; k < KO_PARTICLES; ++k) {
       if (!std::isfinite(g_KoParticleX[s][k]) || !std::isfinite(g_KoParticleY[s][k])) {
         Fail(out, who.str() + "burst particle not finite");
@@ -147,7 +157,17 @@ void BattleWatch::CheckRecords(std::vector<std::string>& out) const {
     Fail(out, "effect " + std::to_string(i) + " not finite");
   }
   for (int i = 0; i < SHOT_CAPACITY; ++i) {
-    if (g_Shots[i].state != 0 && g_Shots[i].state != 1) Fail(out, "shot state out of range");
+    const BattleObject& shot = g_Shots[i];
+    if (shot.state != 0 && shot.state != 1) Fail(out, "shot state out of range");
+    if (shot.state != 1) continue;
+    if (!IsAngle(shot.heading) || !IsAngle(shot.knockAngle)) {
+      Fail(out, "shot " + std::to_string(i) + " heading " + std::to_string(shot.heading) +
+                    ", previous " + std::to_string(shot.knockAngle));
+    }
+    if (shot.attackNumber < 1 || shot.attackNumber > 10 || shot.slot < 0 || shot.slot > 4) {
+      Fail(out, "shot " + std::to_string(i) + " of attack " + std::to_string(shot.attackNumber) +
+                    ", slot " + std::to_string(shot.slot));
+    }
   }
   for (int i = 0; i < ARENA_HAZARD_CAPACITY; ++i) {
     if (g_ArenaHazards[i].state < 0 || g_ArenaHazards[i].state > 3) {
@@ -175,6 +195,21 @@ void BattleWatch::CheckClocks(std::vector<std::string>& out) const {
   }
   if (g_CutInTimer > 0 && g_FreezeTimer <= 0) {
     Fail(out, "cut-in " + std::to_string(g_CutInTimer) + " outlives its freeze");
+  }
+}
+
+// A shot that leaves the play area ends in its update; only character 8's
+// attack 6 may fly on beyond it.
+void BattleWatch::CheckShots(std::vector<std::string>& out) const {
+  for (int i = 0; i < SHOT_CAPACITY; ++i) {
+    const BattleObject& shot = g_Shots[i];
+    if (shot.state == 0 || (shot.characterId == 8 && shot.attackNumber == 6)) continue;
+    if (shot.x < -64.0f || shot.x > 704.0f || shot.y < -64.0f || shot.y > 544.0f) {
+      std::ostringstream what;
+      what << "shot " << i << " (owner " << shot.characterId << ", attack " << shot.attackNumber
+           << ") live outside the play area at " << shot.x << ", " << shot.y;
+      Fail(out, what.str());
+    }
   }
 }
 

@@ -24,6 +24,7 @@ class BattleWatch {
   void Fail(std::vector<std::string>& out, const std::string& what) const;
   void CheckRecords(std::vector<std::string>& out) const;
   void CheckClocks(std::vector<std::string>& out) const;
+  void CheckShots(std::vector<std::string>& out) const;
   void CheckRoundStart(std::vector<std::string>& out) const;
   void CheckKnockOutsAndResults(std::vector<std::string>& out);
   void CheckDecision(std::vector<std::string>& out) const;

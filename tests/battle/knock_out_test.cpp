@@ -268,7 +268,8 @@ TEST_F(KnockOutTest, AGhostSteersByItsDirectionsAndStaysProtected) {
     const bool steers = c.heading >= 0;
     EXPECT_EQ(Player(0).heading, steers ? c.heading : 7);
     EXPECT_EQ(Player(0).state, steers ? STATE_GHOST_WALK : STATE_GHOST_IDLE);
-    EXPECT_EQ(Player(0).timer, steers ? 6 : 0);
+    // Walking counts the timer up; the attack input counts it down again.
+    EXPECT_EQ(Player(0).timer, steers ? 5 : 0);
     EXPECT_EQ(g_InvulnTimer[0], 1);  // 2, counted once by the common rules
   }
 }
@@ -276,6 +277,7 @@ TEST_F(KnockOutTest, AGhostSteersByItsDirectionsAndStaysProtected) {
 TEST_F(KnockOutTest, AnAttackingGhostKeepsItsStateAndAHeldOneItsHeading) {
   StartFight();
   Player(0).state = STATE_GHOST_ATTACK_MOVING;
+  Player(0).timer = 10;  // the attack still runs
   Player(1).state = STATE_GHOST_IDLE;
   Player(1).noMoveFlag = 1;
   Player(1).heading = 40;

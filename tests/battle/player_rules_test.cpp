@@ -46,6 +46,8 @@ TEST_F(PlayerRulesTest, TheGaugeRegeneratesByStateAndPowerUnlessSomethingBlocksI
     p.recovery = c.recovery;
     g_HandicapPower[0] = c.power;
     g_RegenBlock[0] = c.regenBlock;
+    // Walking needs a direction held, or the movement stops the player.
+    if (c.state == STATE_WALK) HoldDirections(0, false, false, false, true);
 
     UpdateBattleFrame();
 
@@ -144,6 +146,7 @@ TEST_F(PlayerRulesTest, AWallTurnsTheKnockBack) {
     p.vy = c.vy;
     p.knockAngle = c.knockAngle;
     p.speed = c.speed;
+    g_HitStun[0] = 1;  // the slide itself waits, so the wall sees this speed
 
     UpdateBattleFrame();
 

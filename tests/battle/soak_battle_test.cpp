@@ -62,6 +62,7 @@ class SoakBattleTest : public BattleTest {
   int roundsEnded = 0;
   int matchesEnded = 0;
   int cutInBlows = 0;
+  int shotsSeen = 0;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -156,6 +157,7 @@ void SoakBattleTest::Play(const SoakCase& c) {
     Frame();
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
+    for (const BattleObject& shot : g_Shots) shotsSeen += shot.state == 1 ? 1 : 0;
     const std::vector<std::string> broken = watch.CheckFrame();
     for (const std::string& line : broken) ADD_FAILURE() << line;
     if (!broken.empty()) return;
@@ -178,6 +180,7 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(roundsEnded, kBattles);
   EXPECT_GT(matchesEnded, kBattles / 2);
   EXPECT_GT(cutInBlows, 0);
+  EXPECT_GT(shotsSeen, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"
@@ -55,6 +56,8 @@ TEST(StateHashTest, EveryFieldChangesTheHash) {
       [](int d) { g_Players[0].characterId += d; },
       [](int d) { g_Players[3].slot += d; },
       [](int d) { g_Shots[SHOT_CAPACITY - 1].z += d; },
+      [](int d) { g_ShotHitInfo[SHOT_CAPACITY - 1].drawOnTop += d; },
+      [](int d) { g_ShotHitFlags[SHOT_CAPACITY - 1][PLAYER_SLOTS - 1] += d; },
       [](int d) { g_ArenaHazards[ARENA_HAZARD_CAPACITY - 1].trailZ[TRAIL_LENGTH - 1] += d; },
       [](int d) { g_Familiars[2].holdFlag += d; },
       [](int d) { g_KoParticleVy[3][KO_PARTICLES - 1] += d; },

@@ -1,0 +1,124 @@
+#include "battle/attack_init_common.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "battle/attack_initialisers.h"
+#include "shell/angles.h"
+#include "shell/numeric.h"
+
+namespace {
+
+constexpr float BASE_DISTANCE = 16.0f;
+constexpr float POWER_UP_GAP_FACTOR = 0.8f;
+constexpr int32_t PACKED_Y_PARTS = 1000;
+// The largest x part whose packed value still fits in 32 bits.
+constexpr int32_t PACKED_X_PART_MAX = INT32_MAX / PACKED_Y_PARTS - 1;
+
+uint16_t ClampToField(int32_t value) {
+  return static_cast<uint16_t>(std::clamp(value, 0, 65535));
+}
+
+}  // namespace
+
+AttackCall BeginAttack(BattleObject& source, BattleObject& shot, float dropY) {
+  AttackCall call{source, source, shot, shot.slot, WrapAngle(source.heading), dropY};
+  PlaceAhead(call, BASE_DISTANCE, call.heading);
+  if (call.slot >= 0 && call.slot < STAT_SLOTS) ++g_ShotsFired[call.slot];
+  return call;
+}
+
+void PlaceAhead(AttackCall& call, float distance, int32_t angle) {
+  call.shot.x = call.from.x + distance * CosAt(angle) / 256.0f;
+  call.shot.y = call.from.y + distance * SinAt(angle) / 256.0f + call.dropY;
+}
+
+void PlaceAtSource(AttackCall& call) {
+  call.shot.x = call.from.x;
+  call.shot.y = call.from.y;
+}
+
+void Aim(AttackCall& call, int32_t heading, float speed) {
+  call.shot.heading = WrapAngle(heading);
+  call.shot.speed = speed;
+}
+
+void StandStill(AttackCall& call) {
+  Aim(call, call.heading, 0.0f);
+}
+
+void SetGap(AttackCall& call, int32_t gap) {
+  call.source.timer2 = gap;
+}
+
+void Push(AttackCall& call, float k) {
+  call.source.vx = k * CosAt(call.heading) / 256.0f;
+  call.source.vy = k * SinAt(call.heading) / 256.0f;
+}
+
+int32_t VolleyIndex(int32_t remaining, int32_t shots) {
+  return IsFirstShot(remaining) ? shots : std::clamp(remaining, 1, shots);
+}
+
+bool InPowerUp(int32_t slot) {
+  return IsPlayerSlot(slot) && g_PowerUpFrames[slot] > 0;
+}
+
+int32_t ReleaseCount(int32_t slot) {
+  return IsPlayerSlot(slot) ? g_AttackReleaseCount[slot] : 0;
+}
+
+void CapChargeFrames(int32_t slot, int32_t cap) {
+  if (IsPlayerSlot(slot)) g_ChargeFrames[slot] = std::min(g_ChargeFrames[slot], cap);
+}
+
+int32_t ChargeFrames(int32_t slot) {
+  return IsPlayerSlot(slot) ? g_ChargeFrames[slot] : 0;
+}
+
+void ClearChargeFrames(int32_t slot) {
+  if (IsPlayerSlot(slot)) g_ChargeFrames[slot] = 0;
+}
+
+ShotHitInfo* HitInfoOf(const BattleObject& shot) {
+  const int32_t index = TruncToInt(shot.knockdownMeter);
+  if (index < 0 || index >= SHOT_CAPACITY) return nullptr;
+  return &g_ShotHitInfo[index];
+}
+
+void AddDamage(const BattleObject& shot, int32_t damage, int32_t knockback) {
+  if (ShotHitInfo* info = HitInfoOf(shot)) {
+    info->damage = ClampToField(info->damage + damage);
+    info->knockback = ClampToField(info->knockback + knockback);
+  }
+}
+
+void SetDamage(const BattleObject& shot, int32_t damage, int32_t knockback) {
+  if (ShotHitInfo* info = HitInfoOf(shot)) {
+    info->damage = ClampToField(damage);
+    info->knockback = ClampToField(knockback);
+  }
+}
+
+void SetKnockback(const BattleObject& shot, int32_t knockback) {
+  if (ShotHitInfo* info = HitInfoOf(shot)) info->knockback = ClampToField(knockback);
+}
+
+void ScaleGapInPowerUp(AttackCall& call) {
+  if (!InPowerUp(call.slot)) return;
+  call.source.timer2 = TruncToInt(static_cast<float>(call.source.timer2) * POWER_UP_GAP_FACTOR);
+}
+
+int32_t ClockPhase(int32_t clock, int32_t divisor) {
+  const int32_t phase = clock % divisor;
+  return phase < 0 ? phase + divisor : phase;
+}
+
+int32_t PackTargetPoint(int32_t xPart, int32_t yPart) {
+  // Every attack packs points well inside the arena; a point outside must
+  // not read back as a different place.
+  assert(xPart >= 0 && xPart <= PACKED_X_PART_MAX);
+  assert(yPart >= 0 && yPart < PACKED_Y_PARTS);
+  return std::clamp(xPart, 0, PACKED_X_PART_MAX) * PACKED_Y_PARTS +
+         std::clamp(yPart, 0, PACKED_Y_PARTS - 1);
+}

@@ -1,0 +1,181 @@
+// A human fighter on the real program: the headless runner's way of running
+// it (the headless backend, the stand-in data, the arena select's hand-off
+// into the battle, one loop frame per script frame, input written as a
+// runner script), with the fighter's record read between the frames. It
+// walks all eight directions from the keyboard and attacks with Z.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "battle/battle_driver.h"
+#include "battle/battle_objects.h"
+#include "frontend/attract_demo.h"
+#include "frontend/selection_state.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "script.h"
+#include "shell/angles.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "story/story_state.h"
+#include "support/standin_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kIntroFrames = 310;
+constexpr int kWalkFrames = 30;
+constexpr int kRestFrames = 10;
+
+struct Walk {
+  const char* keys;
+  int32_t heading;
+  int frames;
+};
+
+// A loop that stays clear of the arena's bounds from the first corner.
+constexpr Walk kWalks[] = {
+    {"Right", 0, 2 * kWalkFrames},   {"Right+Down", 224, kWalkFrames}, {"Down", 192, kWalkFrames},
+    {"Down+Left", 160, kWalkFrames}, {"Left", 128, kWalkFrames},       {"Left+Up", 96, kWalkFrames},
+    {"Up", 64, kWalkFrames},         {"Up+Right", 32, kWalkFrames},
+};
+
+class FighterRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvanth-fighter-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::create_directory_symlink(fs::path(testing_support::StandinDataDir()) / "Resource",
+                                 dir_ / "Resource");
+    ResetMainLoopState();
+    ResetInputState();
+    ResetSettingsState();
+    ResetBattleObjects();
+    kit::headless::Options options;
+    options.onPump = [] { return true; };
+    kit::headless::UseHeadlessBackend(options);
+    previousDir_ = kit::StartDirectory();
+    kit::SetStartDirectory(dir_.string());
+    ASSERT_EQ(StartGame(), StartOutcome::kRunLoop);
+    started_ = true;
+  }
+  void TearDown() override {
+    if (started_) ShutdownGame();
+    kit::SetStartDirectory(previousDir_);
+    fs::remove_all(dir_);
+  }
+
+  // The arena select's hand-off: a human character 0 against an idle
+  // character 2 on arena 0.
+  static void EnterTheBattle() {
+    g_PlayerCount = 2;
+    g_TeamMode = 0;
+    g_ArenaId = 0;
+    g_StoryMode = 0;
+    g_AttractTimer = 0;
+    const int16_t characters[] = {0, 2};
+    for (int32_t s = 0; s < 2; ++s) {
+      g_Players[s].characterId = characters[s];
+      g_CpuControlled[s] = 0;
+      g_HandicapSpellStock[s] = 1;
+      g_HandicapPower[s] = 2;
+    }
+    EnterBattle();
+    g_SceneId = SCENE_BATTLE;
+    g_SceneClock = 0;
+  }
+
+  // Runs script frames first..last, calling watch() after each.
+  template <typename Watch>
+  void Run(int first, int last, Watch watch) {
+    for (int frame = first; frame <= last; ++frame) {
+      const headless_runner::HeldInput held = script_.At(frame);
+      for (int key = 0; key < KEY_CODE_COUNT; ++key) {
+        kit::headless::SetKeyDown(key, held.keys[key]);
+      }
+      ASSERT_TRUE(RunFrame());
+      watch(frame);
+    }
+  }
+
+  void ParseScript(const std::string& text) {
+    std::istringstream in(text);
+    std::string error;
+    ASSERT_TRUE(script_.Parse(in, &error)) << error;
+  }
+
+  headless_runner::InputScript script_;
+
+ private:
+  fs::path dir_;
+  std::string previousDir_;
+  bool started_ = false;
+};
+
+TEST_F(FighterRun, AHumanFighterWalksAllEightDirectionsAndAttacks) {
+  std::ostringstream text;
+  int frame = kIntroFrames + 1;
+  for (const Walk& walk : kWalks) {
+    text << frame << "-" << frame + walk.frames - 1 << " " << walk.keys << "\n";
+    frame += walk.frames + kRestFrames;
+  }
+  const int tap = frame;
+  const int holdFrom = tap + 80;
+  const int holdTo = holdFrom + 100;
+  text << tap << " Z\n" << holdFrom << "-" << holdTo << " Z\n";
+  ParseScript(text.str());
+  EnterTheBattle();
+  const BattleObject& fighter = g_Players[0];
+
+  Run(1, kIntroFrames, [](int) {});
+  ASSERT_EQ(g_SceneId, SCENE_BATTLE);
+  ASSERT_GT(g_RoundClock, ATTACK_WINDOW_START);
+
+  frame = kIntroFrames + 1;
+  for (const Walk& walk : kWalks) {
+    SCOPED_TRACE(walk.keys);
+    const float x = fighter.x;
+    const float y = fighter.y;
+    Run(frame, frame + walk.frames - 1, [&](int) { EXPECT_EQ(fighter.state, STATE_WALK); });
+    const float dx = fighter.x - x;
+    const float dy = fighter.y - y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    const float along = dx * g_CosTable[walk.heading] / 256 + dy * g_SinTable[walk.heading] / 256;
+    EXPECT_EQ(fighter.heading, walk.heading);
+    EXPECT_GT(distance, 3.0f * static_cast<float>(walk.frames) * 0.8f);
+    EXPECT_GT(along, 0.99f * distance) << dx << ", " << dy;
+    Run(frame + walk.frames, frame + walk.frames + kRestFrames - 1, [](int) {});
+    EXPECT_EQ(fighter.state, STATE_IDLE);
+    frame += walk.frames + kRestFrames;
+  }
+
+  // A tap of Z: one release of attack 1, a follow-through and the recovery.
+  int releases = 0;
+  bool followedThrough = false;
+  int16_t lastCount = 0;
+  const auto count = [&](int) {
+    if (g_AttackReleaseCount[0] > lastCount) releases += g_AttackReleaseCount[0] - lastCount;
+    lastCount = g_AttackReleaseCount[0];
+    followedThrough |= fighter.state == STATE_ATTACK_FOLLOW_THROUGH;
+  };
+  Run(tap, holdFrom - 1, count);
+  EXPECT_EQ(releases, 1);
+  EXPECT_TRUE(followedThrough);
+  EXPECT_EQ(fighter.state, STATE_IDLE);
+  EXPECT_EQ(g_Shots[0].slot, 0);
+  EXPECT_EQ(g_Shots[0].attackNumber, 1);
+
+  // Held, attack 1 repeats up to its use limit of 7.
+  releases = 0;
+  Run(holdFrom, holdTo, count);
+  EXPECT_EQ(releases, 7);
+}
+
+}  // namespace
