@@ -2,11 +2,10 @@
 // arenas and both presentation rates, driven by seeded random input, with
 // every invariant checked after every frame.
 //
-// Until the fighters, shots and reactions exist, a stand-in plays their part
-// now and then: it knocks a fighter back with some damage (moving it as a hit
-// reaction would and standing it up again), starts special-attack cut-ins and
-// declaration freezes, and grants power-ups, so that knock-outs, awards,
-// freezes and match ends all happen.
+// The fighters' own shots hit, knock back and knock out. Until the spell
+// cards and the effects exist, a stand-in plays their part now and then: it
+// starts special-attack cut-ins and declaration freezes and grants power-ups,
+// so that freezes and cut-in blows happen too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,8 +27,7 @@
 namespace {
 
 constexpr int kBattles = 18;
-constexpr int kFramesPerBattle = 2500;
-constexpr int kReactionUpdates = 16;
+constexpr int kFramesPerBattle = 6000;
 constexpr int32_t kArenas[] = {0, 2, 4};
 
 struct SoakCase {
@@ -63,6 +61,9 @@ class SoakBattleTest : public BattleTest {
   int matchesEnded = 0;
   int cutInBlows = 0;
   int shotsSeen = 0;
+  int hitsLanded = 0;
+  int knockOuts = 0;
+  int blocksBroken = 0;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -70,12 +71,14 @@ class SoakBattleTest : public BattleTest {
 
   void Begin(const SoakCase& c);
   void PressRandomly();
+  void Chase(int32_t s);
   void StandInForLaterParts();
-  void KnockBack(int32_t s);
+  void CountMatch();
+  void WeakenFighters();
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
-  int reactionUpdates_[PLAYER_SLOTS] = {};
+  bool chasing_[PLAYER_SLOTS] = {};
 };
 
 void SoakBattleTest::Begin(const SoakCase& c) {
@@ -90,49 +93,48 @@ void SoakBattleTest::Begin(const SoakCase& c) {
     g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
     g_HandicapSpellStock[s] = Roll(0, 2);
     g_HandicapPower[s] = Roll(0, 4);
-    reactionUpdates_[s] = 0;
+    chasing_[s] = false;
   }
   EnterBattle();
   g_SceneId = SCENE_BATTLE;
   g_SceneClock = 0;
 }
 
+// Now and then a fighter heads for the nearest other fighter, so that
+// shots meet their targets often enough for knock-outs.
+void SoakBattleTest::Chase(int32_t s) {
+  const BattleObject& self = g_Players[s];
+  float best = 1e9f;
+  for (int32_t t = 0; t < PlayersInPlay(); ++t) {
+    const BattleObject& other = g_Players[t];
+    if (t == s || IsKnockedOut(other)) continue;
+    const float dx = other.x - self.x;
+    const float dy = other.y - self.y;
+    if (dx * dx + dy * dy >= best) continue;
+    best = dx * dx + dy * dy;
+    held_[s][0] = dy > 24.0f;
+    held_[s][1] = dx < -24.0f;
+    held_[s][2] = dx > 24.0f;
+    held_[s][3] = dy < -24.0f;
+  }
+}
+
 void SoakBattleTest::PressRandomly() {
   int32_t* counters[] = {g_HeldDown, g_HeldLeft, g_HeldRight, g_HeldUp};
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    if (Chance(40)) chasing_[s] = !chasing_[s];
+    if (chasing_[s] && s < PlayersInPlay()) Chase(s);
     for (int i = 0; i < 4 + GAME_BUTTONS; ++i) {
-      if (Chance(6)) held_[s][i] = !held_[s][i];
+      if ((i >= 4 || !chasing_[s]) && Chance(6)) held_[s][i] = !held_[s][i];
       int32_t& counter = i < 4 ? counters[i][s] : g_HeldButton[i - 4][s];
       counter = held_[s][i] ? counter + 1 : 0;
     }
   }
 }
 
-void SoakBattleTest::KnockBack(int32_t s) {
-  BattleObject& p = g_Players[s];
-  p.state = Chance(2) ? STATE_HIT_SLIDE : STATE_KNOCKDOWN;
-  p.hp -= Roll(0, 180);
-  p.speed = static_cast<float>(Roll(0, 140)) * 0.1f;
-  p.knockAngle = Roll(0, 255);
-  p.vx = g_CosTable[p.knockAngle] / 256.0f * std::min(p.speed, 9.0f);
-  p.vy = g_SinTable[p.knockAngle] / 256.0f * std::min(p.speed, 9.0f);
-  g_HitStun[s] = Roll(0, 3);
-  reactionUpdates_[s] = kReactionUpdates;
-}
-
 void SoakBattleTest::StandInForLaterParts() {
   if (g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
-  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
-    BattleObject& p = g_Players[s];
-    const bool reacting = p.state == STATE_HIT_SLIDE || p.state == STATE_KNOCKDOWN;
-    if (reacting && --reactionUpdates_[s] <= 0) p.state = STATE_IDLE;
-    if (reacting) {
-      p.x += p.vx;
-      p.y += p.vy;
-    }
-  }
   const int32_t s = Roll(0, PlayersInPlay() - 1);
-  if (Chance(12) && !IsKnockedOut(g_Players[s])) KnockBack(s);
   if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
   if (Chance(400)) {
     g_CutInTimer = CUT_IN_FRAMES;
@@ -145,6 +147,22 @@ void SoakBattleTest::StandInForLaterParts() {
   }
 }
 
+// Rounds start with fighters already worn down, so that a few dozen hits
+// knock them out.
+void SoakBattleTest::WeakenFighters() {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) g_Players[s].hp = Roll(10, 80);
+}
+
+// The statistics of the match that just ended (or runs out), before the
+// next match clears them.
+void SoakBattleTest::CountMatch() {
+  for (int32_t s = 0; s < STAT_SLOTS; ++s) {
+    hitsLanded += g_ShotsHit[s];
+    knockOuts += g_KnockOuts[s];
+    blocksBroken += g_BlocksBroken[s];
+  }
+}
+
 void SoakBattleTest::Play(const SoakCase& c) {
   rng_.seed(c.seed);
   Begin(c);
@@ -154,6 +172,7 @@ void SoakBattleTest::Play(const SoakCase& c) {
     StandInForLaterParts();
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
+    if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
     Frame();
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
@@ -163,10 +182,12 @@ void SoakBattleTest::Play(const SoakCase& c) {
     if (!broken.empty()) return;
     if (g_SceneId != SCENE_BATTLE) {
       ++matchesEnded;
+      CountMatch();
       Begin(c);
       watch = BattleWatch();
     }
   }
+  CountMatch();
 }
 
 TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
@@ -181,6 +202,9 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(matchesEnded, kBattles / 2);
   EXPECT_GT(cutInBlows, 0);
   EXPECT_GT(shotsSeen, 0);
+  EXPECT_GT(hitsLanded, 0);
+  EXPECT_GT(knockOuts, 0);
+  EXPECT_GT(blocksBroken, 0);
 }
 
 }  // namespace
