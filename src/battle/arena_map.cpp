@@ -201,7 +201,7 @@ void FollowUpAtMap(BattleObject& shot, int32_t shotIndex) {
     SpawnAttack(shot, 7, shot.slot);
   } else if (owner == 2 && attack == 6) {
     SpawnAttack(shot, 9, shot.slot);
-    if (IsPlayerSlot(shot.slot)) HopPlayerBack(g_Players[shot.slot]);
+    if (IsPlayerSlot(shot.slot)) HopBack(g_Players[shot.slot]);
   } else if (owner == 8 && attack == 1) {
     g_ScreenShake = 8;
     shot.timer2 = 0;

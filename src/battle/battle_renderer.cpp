@@ -1,4 +1,141 @@
-// Filled in by the battle-renderer work; until then the battle draws nothing.
 #include "battle/battle_renderer.h"
 
-void DrawBattleFrame() {}
+#include "battle/battle_driver.h"
+#include "battle/battle_overlays.h"
+#include "battle/battle_sheets.h"
+#include "battle/draw_helpers.h"
+#include "battle/draw_list.h"
+#include "battle/effect_drawing.h"
+#include "battle/hud.h"
+#include "battle/object_drawing.h"
+#include "battle/shot_drawing.h"
+#include "frontend/attract_demo.h"
+#include "frontend/selection_state.h"
+#include "platform/kit.h"
+#include "shell/glyph_text.h"
+#include "shell/main_loop.h"
+#include "shell/music.h"
+#include "shell/resources.h"
+#include "shell/settings.h"
+#include "story/continue_screen.h"
+#include "story/dialogue_script.h"
+#include "story/story_stages.h"
+#include "story/story_state.h"
+
+namespace {
+
+constexpr int32_t TRUNKS = 12;
+
+// F1: back to the title with an idle menu; the attract demo's count starts
+// again from 0.
+void LeaveForTitle() {
+  for (int32_t& counter : g_AppearCounter) counter = 0;
+  g_StoryMode = 0;
+  g_StoryStage = 0;
+  g_RoundClock = 0;
+  g_RoundEndTimer = 0;
+  g_FreezeTimer = 0;
+  g_StoryFade = 0;
+  g_StoryPhase = 0;
+  for (int32_t& cpu : g_CpuControlled) cpu = 0;
+  g_AttractTimer = 0;
+  // The cut-in and the slow motion must not outlive the battle either.
+  ClearBattleExitTimers();
+  g_SceneId = SCENE_TITLE;
+  g_SceneClock = 0;
+  LoadGameResources(RESOURCE_SET_MENU);
+  FreeGlyphSheets();
+  FreeStoryPortraits();
+  StopMusicFile();
+  PlayMusicFile("Resource\\Bgm\\01.bgm", PLAY_LOOP);
+  SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));
+  g_CaptureRequest = 1;
+}
+
+void DrawBackground(int32_t d) {
+  // The previous frame's last section may have left a blend behind; the
+  // arena is always laid down opaque.
+  SetBlendMode(BLEND_NONE, 255);
+  if (g_SpellDarkening == 1) {
+    SetDrawTint(96, 96, 96);
+  } else {
+    SetDrawTint(255, 255, 255);
+  }
+  DrawImagePart(0, -d, 0, 0, 640, 480, g_ArenaLayers[0], 1, 0);
+  if (g_ArenaId == 0) {
+    for (int32_t i = 0; i < TRUNKS; ++i) {
+      const int32_t x = i < 6 ? -48 : 560;
+      DrawImage(x, 80 * (i % 6) - 30 - d, SheetCell(SHEET_TREE, 1), 1);
+    }
+  }
+  SetDrawTint(255, 255, 255);
+}
+
+void DrawEntries(int32_t count, int32_t d) {
+  for (int32_t i = 0; i < count; ++i) {
+    BattleObject& entry = g_DrawList[i];
+    switch (entry.drawClass) {
+      case DRAW_CLASS_PLAYER:
+        DrawPlayerEntry(entry, d);
+        break;
+      case DRAW_CLASS_FAMILIAR:
+        DrawFamiliarEntry(entry, d);
+        break;
+      case DRAW_CLASS_SHOT:
+        DrawShotEntry(entry, d);
+        break;
+      case DRAW_CLASS_EFFECT:
+        DrawEffectEntry(entry, d);
+        break;
+      case DRAW_CLASS_BLOCK:
+        DrawBlockEntry(entry, d);
+        break;
+      case DRAW_CLASS_ITEM:
+        DrawItemEntry(entry, d);
+        break;
+      case DRAW_CLASS_HAZARD:
+        DrawHazardEntry(entry, d);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void DrawSectionsOnTop(int32_t d) {
+  DrawKoBursts(d);
+  DrawCornerSlotMarkers(d);
+  DrawSpellDeclarations(d);
+  if (g_FreezeTimer > 0) DrawFreezeScreens(d);
+  DrawScreenFlash(d);
+  DrawForegroundEffects(d);
+  DrawHeadUpDisplay(d);
+  if (g_RoundClock >= 0 && g_RoundClock < ROUND_INTRO_FRAMES) DrawRoundIntro(d);
+  if (g_RoundEndTimer > 0) DrawRoundEnd(d);
+  if (g_StoryPhase > 0) DrawStoryDialogue(d);
+  if (g_TransitionFade > 0) DrawRoundCrossFade(d);
+  UpdateRoundTime();
+  if (g_ContinueScreen > 0) UpdateContinueScreen();
+}
+
+}  // namespace
+
+int32_t TakeShakeOffset() {
+  const int32_t s = g_ScreenShake;
+  if (s <= 0 || g_RoundEndTimer == ROUND_END_FRAMES) return 0;
+  g_ScreenShake = s - 1;
+  return static_cast<int32_t>(static_cast<float>(1 - 2 * (s % 2)) * static_cast<float>(s) * 0.5f);
+}
+
+void DrawBattleFrame() {
+  const int32_t d = TakeShakeOffset();
+  g_ForegroundEffectCount = 0;
+  const int32_t count = BuildDrawList(g_PlayerCount);
+  if (IsKeyDown(KEY_F1) == 1) {
+    LeaveForTitle();
+    return;
+  }
+  DrawBackground(d);
+  DrawEntries(count, d);
+  DrawSectionsOnTop(d);
+}

@@ -188,7 +188,7 @@ void CancelPlayerShots(int32_t slot) {
     SpawnItems(TruncToInt(shot.x), TruncToInt(shot.y), 1, 1, slot);
     if (!IsPlayerSlot(slot)) continue;
     BattleObject& owner = g_Players[slot];
-    if (owner.characterId == HOP_CHARACTER && shot.attackNumber == HOP_ATTACK) HopPlayerBack(owner);
+    if (owner.characterId == HOP_CHARACTER && shot.attackNumber == HOP_ATTACK) HopBack(owner);
     if (owner.characterId == HOLDING_CHARACTER && shot.attackNumber == HOLDING_ATTACK &&
         held >= 0) {
       g_Players[held].knockAngle = WrapAngle(g_Players[held].knockAngle + 128);
@@ -223,7 +223,7 @@ bool IsHoldingShot(int32_t slot, int32_t shotIndex) {
          shot.attackNumber == HOLDING_ATTACK && shot.timer2 == slot;
 }
 
-void HopPlayerBack(BattleObject& player) {
+void HopBack(BattleObject& player) {
   player.timer = 100;
   player.vz = -3.0f;
   player.vx = -4.0f * UnitX(player.heading);

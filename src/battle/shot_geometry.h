@@ -41,7 +41,7 @@ int32_t HeldPlayerSlot(const BattleObject& shot);
 // shot of character 10 that names the slot.
 bool IsHoldingShot(int32_t slot, int32_t shotIndex);
 // The owner player hops back from where it faces.
-void HopPlayerBack(BattleObject& player);
+void HopBack(BattleObject& player);
 // A release by a shot that must not land in the shot's own record: the
 // record counts as live while the new shots are made.
 void ReleaseKeepingRecord(BattleObject& shot, int32_t attackNumber);

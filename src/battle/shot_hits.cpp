@@ -128,7 +128,7 @@ void AbsorbShot(BattleObject& shot, int32_t shotIndex, BattleObject& victim, int
   PlaySoundEffect(SE_BLOCK);
   BattleObject* owner = OwnerPlayer(shot);
   if (owner == nullptr) return;
-  if (IsPair(shot, 2, 6)) HopPlayerBack(*owner);
+  if (IsPair(shot, 2, 6)) HopBack(*owner);
   if (IsPair(shot, 10, 9)) TurnHeldPlayerLoose(shot);
 }
 
@@ -326,7 +326,7 @@ void SharedFollowUp(BattleObject& shot, int32_t shotIndex, const HitTarget& targ
     ReleaseKeepingRecord(shot, 7);
   } else if (IsPair(shot, 2, 6)) {
     ReleaseKeepingRecord(shot, 9);
-    if (BattleObject* owner = OwnerPlayer(shot)) HopPlayerBack(*owner);
+    if (BattleObject* owner = OwnerPlayer(shot)) HopBack(*owner);
   } else if (IsPair(shot, 8, 1)) {
     g_ScreenShake = 8;
     shot.timer2 = 0;

@@ -76,12 +76,6 @@ const BattleObject& OwnerOrFamiliar(const ShotFrame& f) {
   return f.shot.hitCooldown == 1 ? g_Familiars[f.shot.slot] : *f.owner;
 }
 
-void HopBack(BattleObject& owner) {
-  owner.timer = 100;
-  owner.vz = -3.0f;
-  SetVelocity(owner, owner.heading, -4.0f);
-}
-
 // Slowing for 48 updates, quickening for 16, then homing.
 void SlowQuickHome(ShotFrame& f) {
   if (f.age < 48) {

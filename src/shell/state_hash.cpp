@@ -5,6 +5,7 @@
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
+#include "battle/draw_list.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "frontend/arena_select.h"
@@ -63,6 +64,14 @@ void StateHasher::Add(const BattleObject& o) {
   Add(o.slot);
 }
 
+void StateHasher::Add(const ShotHitInfo& i) {
+  Add(i.damage);
+  Add(i.knockback);
+  Add(i.hitRadius);
+  Add(i.hitType);
+  Add(i.drawOnTop);
+}
+
 void StateHasher::Add(const DisplayConfig& c) {
   Add(c.windowed);
   Add(c.use16BitColour);
@@ -111,14 +120,6 @@ void StateHasher::Add(const EffectRecord& r) {
   Add(r.angle);
   Add(r.slot);
   Add(r.foreground);
-}
-
-void StateHasher::Add(const ShotHitInfo& i) {
-  Add(i.damage);
-  Add(i.knockback);
-  Add(i.hitRadius);
-  Add(i.hitType);
-  Add(i.drawOnTop);
 }
 
 // One line per global; a module that adds state adds its globals here.
@@ -237,6 +238,14 @@ uint64_t HashGameState() {
   h.Add(g_BreakableBlockCount);
   h.Add(g_BlockDamage);
   h.Add(g_BlockBreakTimer);
+  // The draw list of the last drawn frame; only its filled entries, which
+  // are all it holds of this frame.
+  h.Add(g_DrawListCount);
+  for (int32_t i = 0; i < g_DrawListCount && i < DRAW_LIST_CAPACITY; ++i) h.Add(g_DrawList[i]);
+  h.Add(g_ForegroundEffectCount);
+  for (int32_t i = 0; i < g_ForegroundEffectCount && i < EFFECT_CAPACITY; ++i) {
+    h.Add(g_ForegroundEffects[i]);
+  }
   // Statistics.
   h.Add(g_Score);
   h.Add(g_DamageDealt);

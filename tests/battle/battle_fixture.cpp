@@ -69,6 +69,7 @@ void BattleTest::ResetBattle() {
   Zero(g_ItemState);
   Zero(g_Effects);
   Zero(g_EffectInUse);
+  Zero(g_ShotHitInfo);
   Zero(g_MapCells);
   Zero(g_BlockDamage);
   Zero(g_BlockBreakTimer);

@@ -6,11 +6,14 @@
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
+#include "battle/draw_list.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"
 #include "frontend/selection_state.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "story/story_state.h"
 
 namespace {
 
@@ -77,6 +80,24 @@ int32_t TotalWins() {
   return total;
 }
 
+int32_t TotalMatchesWon() {
+  int32_t total = 0;
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) total += g_MatchesWon[s];
+  return total;
+}
+
+constexpr int32_t kFullTimeLimited = 6000;
+constexpr int32_t kFullTimeLong = 9900;
+constexpr int32_t kTimeResetEnd = 300;
+
+bool TimeLimited() {
+  return g_GameConfig.timeOption < 2 || g_StoryMode > 0;
+}
+
+int32_t FullTime() {
+  return g_GameConfig.timeOption == 0 && g_StoryMode == 0 ? kFullTimeLimited : kFullTimeLong;
+}
+
 }  // namespace
 
 BattleWatch::BattleWatch() {
@@ -105,6 +126,10 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     CheckHeldPlayers(out);
     CheckBlocks(out);
     CheckKnockOutCounts(out);
+    CheckDrawList(out);
+    CheckRoundTime(out);
+    CheckRoundLength(out);
+    CheckMatchDecision(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -344,11 +369,111 @@ void BattleWatch::CheckKnockOutCounts(std::vector<std::string>& out) {
   }
 }
 
+// Every frame is drawn at the full presentation rate: the list then holds
+// every object of the pools as they stand after the frame, none dropped.
+void BattleWatch::CheckDrawList(std::vector<std::string>& out) const {
+  if (g_DrawListCount < 0 || g_DrawListCount > DRAW_LIST_CAPACITY) {
+    Fail(out, "draw list of " + std::to_string(g_DrawListCount) + " entries");
+    return;
+  }
+  if (g_DisplayConfig.halfRatePresent != 0) return;
+  int32_t listed[7] = {};
+  for (int32_t i = 0; i < g_DrawListCount; ++i) {
+    const int16_t drawClass = g_DrawList[i].drawClass;
+    if (drawClass >= 0 && drawClass < 7) ++listed[drawClass];
+  }
+  int32_t pooled[7] = {};
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    ++pooled[DRAW_CLASS_PLAYER];
+    if (g_Players[s].characterId == 4) ++pooled[DRAW_CLASS_FAMILIAR];
+  }
+  for (const BattleObject& hazard : g_ArenaHazards) pooled[DRAW_CLASS_HAZARD] += hazard.state != 0;
+  for (const BattleObject& shot : g_Shots) {
+    const bool hidden = shot.characterId == 2 && shot.attackNumber == 5;
+    pooled[DRAW_CLASS_SHOT] += shot.state != 0 && !hidden;
+  }
+  for (int16_t inUse : g_EffectInUse) pooled[DRAW_CLASS_EFFECT] += inUse == 1;
+  listed[DRAW_CLASS_EFFECT] += g_ForegroundEffectCount;
+  for (int16_t state : g_ItemState) pooled[DRAW_CLASS_ITEM] += state >= 1;
+  const char* names[7] = {"players", "familiars", "shots", "effects", "", "items", "hazards"};
+  for (int32_t c = 0; c < 7; ++c) {
+    if (c == DRAW_CLASS_BLOCK || listed[c] == pooled[c]) continue;
+    Fail(out, std::string("draw list holds ") + std::to_string(listed[c]) + " " + names[c] +
+                  " of " + std::to_string(pooled[c]));
+  }
+}
+
+// The round time runs down one step per drawn frame of the fight that no
+// freeze or round end holds, and its running out ends the round at once.
+void BattleWatch::CheckRoundTime(std::vector<std::string>& out) const {
+  if (g_TimeLeft < 0 || g_TimeLeft > kFullTimeLong) {
+    Fail(out, "round time " + std::to_string(g_TimeLeft));
+  }
+  const bool resetByTheDriver = roundClock_ >= 0 && roundClock_ < kTimeResetEnd;
+  if (resetByTheDriver) {
+    if (g_TimeLeft != FullTime() && g_TimeLeft != FullTime() - 1) {
+      Fail(out, "round time " + std::to_string(g_TimeLeft) + " in the intro");
+    }
+    return;
+  }
+  if (g_TimeLeft > timeLeft_) Fail(out, "the round time went up");
+  if (g_TimeLeft == timeLeft_) return;
+  const bool drawn = g_DisplayConfig.halfRatePresent == 0 || (frameCounter_ & 1) == 0;
+  const bool mayRun = TimeLimited() && drawn && freezeTimer_ == 0 && roundEndTimer_ == 0 &&
+                      roundClock_ >= ROUND_INTRO_FRAMES - 1 && timeLeft_ - g_TimeLeft == 1;
+  if (!mayRun) {
+    Fail(out, "round time " + std::to_string(timeLeft_) + " -> " + std::to_string(g_TimeLeft));
+  }
+  if (g_TimeLeft == 0 && (g_RoundEndTimer != ROUND_END_FRAMES || g_RoundResultGiven == 0)) {
+    Fail(out, "the time ran out and the round did not end");
+  }
+}
+
+// With a time limit, no round lasts longer than its intro, its time and its
+// end, counted in drawn frames without a freeze (the time stands still in a
+// freeze, and the half-rate presentation draws every other frame).
+void BattleWatch::CheckRoundLength(std::vector<std::string>& out) {
+  if (roundStarted_) {
+    drawnRoundFrames_ = 0;
+    roundTooLong_ = false;
+  }
+  if (g_RoundClock < 0) return;
+  const bool drawn = g_DisplayConfig.halfRatePresent == 0 || (frameCounter_ & 1) == 0;
+  if (drawn && freezeTimer_ == 0 && g_FreezeTimer == 0) ++drawnRoundFrames_;
+  // The slack takes in the frames a freeze ends on.
+  constexpr int32_t kSlack = 60;
+  const int32_t limit = kTimeResetEnd + FullTime() + ROUND_END_FRAMES + kSlack;
+  if (TimeLimited() && drawnRoundFrames_ > limit && !roundTooLong_) {
+    roundTooLong_ = true;
+    Fail(out, "a round outlived its time limit");
+  }
+}
+
+// A match has one winner: once it stands, nothing more is won until the
+// battle is left.
+void BattleWatch::CheckMatchDecision(std::vector<std::string>& out) const {
+  if (matchWinner_ != 0 && g_MatchWinner != matchWinner_) {
+    Fail(out, "match winner " + std::to_string(matchWinner_) + " became " +
+                  std::to_string(g_MatchWinner));
+  }
+  const int32_t won = TotalMatchesWon() - matchesWon_;
+  if (won == 0) return;
+  if (matchWinner_ != 0) Fail(out, "a match won after it was decided");
+  if (g_MatchWinner == 0) Fail(out, "a match counted without a winner");
+  const int32_t mostWinners = g_TeamMode == 1 ? PlayersInPlay() - 1 : 1;
+  if (won > mostWinners) Fail(out, std::to_string(won) + " matches won at once");
+}
+
 void BattleWatch::Remember() {
   sceneId_ = g_SceneId;
   roundClock_ = g_RoundClock;
   roundEndTimer_ = g_RoundEndTimer;
   storyPhase_ = g_StoryPhase;
+  timeLeft_ = g_TimeLeft;
+  freezeTimer_ = g_FreezeTimer;
+  frameCounter_ = g_FrameCounter;
+  matchWinner_ = g_MatchWinner;
+  matchesWon_ = TotalMatchesWon();
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     states_[s] = g_Players[s].state;
     roundWins_[s] = g_RoundWins[s];

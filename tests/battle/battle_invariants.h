@@ -32,6 +32,10 @@ class BattleWatch {
   void CheckHeldPlayers(std::vector<std::string>& out) const;
   void CheckBlocks(std::vector<std::string>& out);
   void CheckKnockOutCounts(std::vector<std::string>& out);
+  void CheckDrawList(std::vector<std::string>& out) const;
+  void CheckRoundTime(std::vector<std::string>& out) const;
+  void CheckRoundLength(std::vector<std::string>& out);
+  void CheckMatchDecision(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
@@ -50,4 +54,13 @@ class BattleWatch {
   int32_t knockOutsAtRoundStart_ = 0;
   int32_t knockOutsSeen_ = 0;
   bool fell_[PLAYER_SLOTS] = {};
+  int32_t timeLeft_ = 0;
+  int32_t freezeTimer_ = 0;
+  int32_t frameCounter_ = 0;
+  int32_t matchWinner_ = 0;
+  int32_t matchesWon_ = 0;
+  // Drawn frames of this round without a freeze, and whether its overlong
+  // length has been reported.
+  int32_t drawnRoundFrames_ = 0;
+  bool roundTooLong_ = false;
 };

@@ -31,8 +31,9 @@ TEST_F(CutInTest, TheCutInThumpsThenStrikesAsItsFreezeEnds) {
   EXPECT_EQ(g_ScreenShake, 0);
   Frame();
   EXPECT_EQ(g_ScreenShake, 4);
+  // Each thump's shake dies away one step per drawn frame before the next.
   Frames(255 - 104 - 1);
-  EXPECT_EQ(g_ScreenShake, 4);
+  EXPECT_EQ(g_ScreenShake, 0);
   Frame();
   EXPECT_EQ(g_ScreenShake, 40);
   Frames(102);

@@ -195,7 +195,8 @@ TEST_F(PlayerRulesTest, AHeldPlayerThrownAtAWallFiresOnlyTheShotThatHoldsIt) {
 
     EXPECT_EQ(g_AttachedShotFlag[0], 0);
     EXPECT_EQ(shot.state, c.fires ? 0 : c.state);
-    EXPECT_EQ(g_ScreenShake, c.fires ? 30 : 0);
+    // The frame's own picture already took one step of the shake.
+    EXPECT_EQ(g_ScreenShake, c.fires ? 29 : 0);
   }
 }
 

@@ -5,7 +5,9 @@
 // The fighters' own shots hit, knock back and knock out. Until the spell
 // cards and the effects exist, a stand-in plays their part now and then: it
 // starts special-attack cut-ins and declaration freezes and grants power-ups,
-// so that freezes and cut-in blows happen too.
+// so that freezes and cut-in blows happen too; and it holds fighters in
+// attack, skill, charge and spell-card poses for a while, so that the
+// drawing's spins, hops and lunges run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_invariants.h"
+#include "battle/sprite_cells.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"
 #include "shell/attack_tables.h"
@@ -73,12 +76,15 @@ class SoakBattleTest : public BattleTest {
   void PressRandomly();
   void Chase(int32_t s);
   void StandInForLaterParts();
+  void Pose(int32_t s);
+  void HoldPoses();
   void CountMatch();
   void WeakenFighters();
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
   bool chasing_[PLAYER_SLOTS] = {};
+  int poseUpdates_[PLAYER_SLOTS] = {};
 };
 
 void SoakBattleTest::Begin(const SoakCase& c) {
@@ -94,6 +100,7 @@ void SoakBattleTest::Begin(const SoakCase& c) {
     g_HandicapSpellStock[s] = Roll(0, 2);
     g_HandicapPower[s] = Roll(0, 4);
     chasing_[s] = false;
+    poseUpdates_[s] = 0;
   }
   EnterBattle();
   g_SceneId = SCENE_BATTLE;
@@ -132,9 +139,44 @@ void SoakBattleTest::PressRandomly() {
   }
 }
 
+// An attack (through the real animation selector), a skill, a charge or a
+// spell card, with a timer running down as the states' own code would.
+void SoakBattleTest::Pose(int32_t s) {
+  static constexpr int32_t kPoses[] = {
+      STATE_ATTACK_STANDING, STATE_ATTACK_MOVING, STATE_ATTACK_FOLLOW_THROUGH,
+      STATE_SKILL,           STATE_CHARGE,        STATE_SPELL_CARD};
+  BattleObject& p = g_Players[s];
+  p.state = kPoses[Roll(0, 5)];
+  p.timer = Roll(0, 400);
+  p.timer2 = Roll(0, 60);
+  g_CurrentAttack[s] = static_cast<int16_t>(Roll(1, 10));
+  g_SpellVariant[s] = Roll(0, 1);
+  g_ChargeFrames[s] = Roll(0, 9000);
+  SelectAttackAnimation(p, Roll(1, 10));
+  poseUpdates_[s] = p.timer;
+}
+
+void SoakBattleTest::HoldPoses() {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    BattleObject& p = g_Players[s];
+    if (poseUpdates_[s] <= 0) continue;
+    const bool posing = p.state >= STATE_ATTACK_STANDING && p.state <= STATE_SPELL_CARD;
+    if (!posing) {
+      poseUpdates_[s] = 0;
+    } else if (--poseUpdates_[s] <= 0) {
+      p.state = STATE_IDLE;
+      p.z = 0.0f;
+    } else if (p.timer > 0) {
+      --p.timer;
+    }
+  }
+}
+
 void SoakBattleTest::StandInForLaterParts() {
   if (g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
+  HoldPoses();
   const int32_t s = Roll(0, PlayersInPlay() - 1);
+  if (Chance(30) && g_Players[s].state <= STATE_WALK) Pose(s);
   if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
   if (Chance(400)) {
     g_CutInTimer = CUT_IN_FRAMES;

@@ -1,0 +1,262 @@
+#include "battle/draw_list.h"
+
+#include "battle/arena_map.h"
+#include "battle/attack_spawner.h"
+#include "battle/block_hit_points.h"
+#include "battle/items.h"
+#include "frontend/selection_state.h"
+#include "shell/settings.h"
+
+BattleObject g_DrawList[DRAW_LIST_CAPACITY];
+int32_t g_DrawListCount;
+EffectRecord g_ForegroundEffects[EFFECT_CAPACITY];
+int16_t g_ForegroundEffectCount;
+
+namespace {
+
+constexpr int16_t HIDDEN_SHOT_CHARACTER = 2;
+constexpr int32_t HIDDEN_SHOT_ATTACK = 5;
+constexpr int32_t SORTED_BLOCK = 1;
+constexpr int32_t UNSORTED_BLOCK = 0;
+constexpr int32_t TREE_CROWNS = 12;
+
+// Effect kinds that stand among the fighters, sorted by depth.
+bool IsWorldEffect(int32_t kind) {
+  return kind == 19 || kind == 20 || kind == 22;
+}
+
+bool IsBlockCell(int32_t value) {
+  return value >= 1 && value <= 3;
+}
+
+// Work space of one build; nothing in it outlives the call, so the game
+// state does not include it.
+struct Gathering {
+  int32_t worldCount;
+  // Entries for the overlay part, appended after the sorted world.
+  BattleObject overlay[DRAW_OVERLAY_CAPACITY];
+  int32_t overlayCount;
+  // The sort orders the depths with the entries' places, then moves the
+  // records once.
+  float keys[DRAW_LIST_CAPACITY];
+  int16_t order[DRAW_LIST_CAPACITY];
+  BattleObject sorted[DRAW_LIST_CAPACITY];
+};
+Gathering gathering;
+
+// The appends check room although the capacities are the proven maxima: a
+// guard, never a limit in play.
+void AddWorld(const BattleObject& entry) {
+  if (gathering.worldCount < DRAW_LIST_CAPACITY) g_DrawList[gathering.worldCount++] = entry;
+}
+
+void AddOverlay(const BattleObject& entry) {
+  if (gathering.overlayCount < DRAW_OVERLAY_CAPACITY)
+    gathering.overlay[gathering.overlayCount++] = entry;
+}
+
+BattleObject BlockEntry(int32_t column, int32_t row, int32_t sortedFlag) {
+  const int32_t cell = row * MAP_COLUMNS + column;
+  const int32_t value = g_MapCells[cell];
+  BattleObject entry{};
+  entry.drawClass = DRAW_CLASS_BLOCK;
+  entry.characterId = static_cast<int16_t>(value);
+  entry.x = static_cast<float>(MAP_CELL_PX * column);
+  entry.y = static_cast<float>(MAP_CELL_PX * row);
+  entry.timer2 = g_BlockBreakTimer[cell];
+  entry.gauge = static_cast<float>(ArenaBlockHitPoints(value));
+  entry.hp = g_BlockDamage[cell];
+  entry.attackNumber = sortedFlag;
+  return entry;
+}
+
+BattleObject DecorationEntry(int16_t kind, float x, float y, int32_t sortedFlag) {
+  BattleObject entry{};
+  entry.drawClass = DRAW_CLASS_BLOCK;
+  entry.characterId = kind;
+  entry.x = x;
+  entry.y = y;
+  entry.gauge = 1.0f;
+  entry.attackNumber = sortedFlag;
+  return entry;
+}
+
+BattleObject EffectEntry(const EffectRecord& effect) {
+  BattleObject entry{};
+  entry.drawClass = DRAW_CLASS_EFFECT;
+  entry.characterId = static_cast<int16_t>(effect.kind);
+  entry.x = effect.x;
+  entry.y = effect.y;
+  entry.z = effect.z;
+  entry.timer = effect.life;
+  entry.gauge = static_cast<float>(effect.slot);
+  entry.heading = effect.angle;
+  entry.slot = static_cast<int16_t>(effect.slot);
+  return entry;
+}
+
+BattleObject ItemEntry(const ItemRecord& item) {
+  BattleObject entry{};
+  entry.drawClass = DRAW_CLASS_ITEM;
+  entry.characterId = static_cast<int16_t>(item.kind);
+  entry.x = item.x;
+  entry.y = item.y;
+  entry.z = item.z;
+  entry.timer = item.age;
+  return entry;
+}
+
+void AddUnsortedPrefix() {
+  for (int32_t column = 0; column < MAP_COLUMNS; ++column) {
+    for (int32_t row = 0; row < MAP_ROWS; ++row) {
+      if (IsBlockCell(g_MapCells[row * MAP_COLUMNS + column])) {
+        AddWorld(BlockEntry(column, row, UNSORTED_BLOCK));
+      }
+    }
+  }
+  if (g_ArenaId == 0) {
+    AddWorld(DecorationEntry(DECORATION_TOP_WALL, 160.0f, 96.0f, UNSORTED_BLOCK));
+    AddWorld(DecorationEntry(DECORATION_BOTTOM_WALL, 160.0f, 480.0f, UNSORTED_BLOCK));
+  }
+}
+
+void AddPlayers(int32_t playerCount) {
+  for (int32_t s = 0; s < playerCount && s < PLAYER_SLOTS; ++s) {
+    BattleObject& player = g_Players[s];
+    player.drawClass = DRAW_CLASS_PLAYER;
+    AddWorld(player);
+    if (player.characterId == 4) {
+      g_Familiars[s].drawClass = DRAW_CLASS_FAMILIAR;
+      AddWorld(g_Familiars[s]);
+    }
+  }
+}
+
+void AddHazards() {
+  for (BattleObject& hazard : g_ArenaHazards) {
+    if (hazard.state == 0) continue;
+    hazard.drawClass = DRAW_CLASS_HAZARD;
+    AddWorld(hazard);
+  }
+}
+
+void AddShots() {
+  for (int32_t i = 0; i < SHOT_CAPACITY; ++i) {
+    BattleObject& shot = g_Shots[i];
+    if (shot.attackNumber == HIDDEN_SHOT_ATTACK && shot.characterId == HIDDEN_SHOT_CHARACTER) {
+      continue;
+    }
+    shot.drawClass = DRAW_CLASS_SHOT;
+    if (shot.state == 0) continue;
+    if (g_ShotHitInfo[i].drawOnTop == 1) {
+      AddOverlay(shot);
+    } else {
+      AddWorld(shot);
+    }
+  }
+}
+
+void AddEffects() {
+  for (int32_t i = 0; i < EFFECT_CAPACITY; ++i) {
+    if (g_EffectInUse[i] != 1) continue;
+    const EffectRecord& effect = g_Effects[i];
+    if (effect.foreground != 0) {
+      if (g_ForegroundEffectCount >= 0 && g_ForegroundEffectCount < EFFECT_CAPACITY) {
+        g_ForegroundEffects[g_ForegroundEffectCount++] = effect;
+      }
+    } else if (IsWorldEffect(effect.kind)) {
+      AddWorld(EffectEntry(effect));
+    } else {
+      AddOverlay(EffectEntry(effect));
+    }
+  }
+}
+
+// The only place where break timers advance: one step per drawn frame.
+void CountDownBlocks() {
+  for (int32_t column = 0; column < MAP_COLUMNS; ++column) {
+    for (int32_t row = 0; row < MAP_ROWS; ++row) {
+      const int32_t cell = row * MAP_COLUMNS + column;
+      if (!IsBlockCell(g_MapCells[cell])) continue;
+      if (g_BlockBreakTimer[cell] > 0 && --g_BlockBreakTimer[cell] == 0) g_MapCells[cell] = 0;
+      AddWorld(BlockEntry(column, row, SORTED_BLOCK));
+    }
+  }
+}
+
+void AddDecorations() {
+  switch (g_ArenaId) {
+    case 0:
+      AddWorld(DecorationEntry(DECORATION_TOP_WALL, 160.0f, 96.0f, SORTED_BLOCK));
+      AddWorld(DecorationEntry(DECORATION_BOTTOM_WALL, 160.0f, 480.0f, SORTED_BLOCK));
+      for (int32_t i = 0; i < TREE_CROWNS; ++i) {
+        const float x = i < 6 ? -48.0f : 560.0f;
+        const float y = static_cast<float>(80 * (i % 6) - 30);
+        AddOverlay(DecorationEntry(DECORATION_TREE_CROWN, x, y, UNSORTED_BLOCK));
+      }
+      break;
+    case 2:
+    case 3:
+      AddWorld(DecorationEntry(DECORATION_TOP_EDGE, 0.0f, 480.0f, SORTED_BLOCK));
+      break;
+    case 4:
+      AddOverlay(DecorationEntry(DECORATION_LIGHT_SHAFTS, 160.0f, 0.0f, SORTED_BLOCK));
+      break;
+    default:
+      break;
+  }
+}
+
+void AddItems() {
+  for (int32_t i = 0; i < ITEM_CAPACITY; ++i) {
+    if (g_ItemState[i] >= 1) AddWorld(ItemEntry(g_Items[i]));
+  }
+}
+
+// The game's selection sort on y, exchanges and all: for equal depths the
+// order it leaves is the game's own, which a stable sort would not give.
+void SortWorld(int32_t first) {
+  const int32_t count = gathering.worldCount - first;
+  for (int32_t i = 0; i < count; ++i) {
+    gathering.keys[i] = g_DrawList[first + i].y;
+    gathering.order[i] = static_cast<int16_t>(first + i);
+  }
+  for (int32_t p = 0; p + 1 < count; ++p) {
+    int32_t smallest = p;
+    for (int32_t q = p + 1; q < count; ++q) {
+      if (gathering.keys[q] < gathering.keys[smallest]) smallest = q;
+    }
+    const float key = gathering.keys[p];
+    gathering.keys[p] = gathering.keys[smallest];
+    gathering.keys[smallest] = key;
+    const int16_t order = gathering.order[p];
+    gathering.order[p] = gathering.order[smallest];
+    gathering.order[smallest] = order;
+  }
+  for (int32_t i = 0; i < count; ++i) gathering.sorted[i] = g_DrawList[gathering.order[i]];
+  for (int32_t i = 0; i < count; ++i) g_DrawList[first + i] = gathering.sorted[i];
+}
+
+void AppendOverlay() {
+  for (int32_t i = 0; i < gathering.overlayCount; ++i) AddWorld(gathering.overlay[i]);
+}
+
+}  // namespace
+
+int32_t BuildDrawList(int32_t playerCount) {
+  gathering.worldCount = 0;
+  gathering.overlayCount = 0;
+  if (g_GameConfig.effectsLevel == 0) AddUnsortedPrefix();
+  const int32_t sortedFrom = gathering.worldCount;
+  AddPlayers(playerCount);
+  AddHazards();
+  AddShots();
+  AddEffects();
+  CountDownBlocks();
+  AddDecorations();
+  AddItems();
+  SortWorld(sortedFrom);
+  AppendOverlay();
+  g_DrawListCount = gathering.worldCount;
+  return g_DrawListCount;
+}

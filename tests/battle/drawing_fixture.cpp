@@ -1,0 +1,122 @@
+#include "battle/drawing_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "battle/arena_map.h"
+#include "battle/effects.h"
+#include "battle/items.h"
+#include "catalogue.h"
+#include "frontend/selection_state.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "shell/main_loop.h"
+#include "shell/resources.h"
+#include "standin_colors.h"
+#include "support/standin_data.h"
+
+namespace {
+
+const std::map<uint32_t, std::string>& ColourNames() {
+  static const std::map<uint32_t, std::string> names = [] {
+    std::map<uint32_t, std::string> out;
+    for (const standin::Entry& entry : standin::FullCatalogue().Entries()) {
+      if (!entry.isPicture) continue;
+      const int cells = entry.grid.columns * entry.grid.rows;
+      for (int c = 0; c < cells; ++c) {
+        out[standin::CellColorOf(entry.fileIndex, c)] =
+            entry.gamePath + " cell " + std::to_string(c);
+      }
+    }
+    return out;
+  }();
+  return names;
+}
+
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int x = static_cast<int>((a >> shift) & 0xFF);
+    const int y = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(x - y) > 1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DrawingTest::SetUp() {
+  BattleTest::SetUp();
+  kit::SetStartDirectory(testing_support::StandinDataDir());
+}
+
+void DrawingTest::LoadBattle(std::initializer_list<int16_t> characters, int32_t arena) {
+  g_PlayerCount = static_cast<int32_t>(characters.size());
+  g_ArenaId = arena;
+  int32_t s = 0;
+  for (int16_t character : characters) {
+    g_Players[s].characterId = character;
+    g_CostumeSlot[s] = 0;
+    ++s;
+  }
+  LoadGameResources(RESOURCE_SET_BATTLE);
+  for (int32_t i = 0; i < PLAYER_SLOTS; ++i) {
+    BattleObject& p = g_Players[i];
+    p.slot = static_cast<int16_t>(i);
+    p.state = STATE_IDLE;
+    p.hp = START_HP;
+    p.x = -500.0f;  // off screen until a test places it
+    p.y = 100.0f;
+    g_SkipMapCollision[i] = 1;  // no slot rings unless a test asks
+  }
+  g_SceneClock = 0;
+  g_RoundClock = 400;
+  ClearScreen();
+}
+
+void DrawingTest::BlackBackground() {
+  DeleteImage(g_ArenaLayers[0], 0);
+}
+
+void DrawingTest::ClearScreen() {
+  SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
+  ClearDrawTarget();
+}
+
+uint32_t DrawingTest::PixelAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+  return kit::headless::BackBufferPixels()[static_cast<size_t>(y) * SCREEN_WIDTH + x] & 0xFFFFFF;
+}
+
+uint32_t CellColour(const std::string& file, int cell) {
+  return standin::CellColor("Resource\\" + file + ".dat", cell);
+}
+
+uint32_t Faded(uint32_t rgb, int amount) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    out |= (((rgb >> shift) & 0xFF) * static_cast<uint32_t>(amount) / 255) << shift;
+  }
+  return out;
+}
+
+std::string NameOfColour(uint32_t rgb) {
+  const auto& names = ColourNames();
+  const auto it = names.find(rgb);
+  if (it != names.end()) return it->second;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%06X", rgb);
+  return hex;
+}
+
+::testing::AssertionResult ShowsColour(int x, int y, uint32_t rgb) {
+  const uint32_t seen = DrawingTest::PixelAt(x, y);
+  if (Near(seen, rgb)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") expected "
+                                       << NameOfColour(rgb) << ", saw " << NameOfColour(seen);
+}
+
+::testing::AssertionResult ShowsCell(int x, int y, const std::string& file, int cell) {
+  return ShowsColour(x, y, CellColour(file, cell));
+}
