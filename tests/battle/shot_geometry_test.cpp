@@ -104,6 +104,62 @@ TEST_F(ShotGeometryTest, HomingSkipsItsOwnSideAndTheKnockedOut) {
   EXPECT_EQ(shot.heading, 0);
 }
 
+TEST_F(ShotGeometryTest, HomingBlendsTheVelocityTowardTheNewHeading) {
+  BattleObject& shot = PlaceShot(0, {.x = 320.0f, .y = 240.0f, .age = 30, .speed = 8.0f});
+  shot.vx = 8.0f;
+  for (int32_t s = 1; s < 3; ++s) Player(s).state = STATE_GHOST_IDLE;
+  PlaceAtAngle(1, 64, 100.0f);
+  Player(1).state = STATE_IDLE;
+
+  SteerShotToNearestEnemy(shot, 8, 64, 1, 1, 255);
+
+  const int32_t heading = AngleFromTo(320.0f, 240.0f, Player(1).x, Player(1).y);
+  EXPECT_EQ(shot.heading, heading);
+  EXPECT_FLOAT_EQ(shot.vx, (8.0f + 8.0f * CosAt(heading) / 256.0f) / 2.0f);
+  EXPECT_FLOAT_EQ(shot.vy, 8.0f * SinAt(heading) / 256.0f / 2.0f);
+}
+
+// The point packed in timer2 as (x + 320) x 1000 + (y + 280).
+int32_t PackedPoint(int32_t x, int32_t y) {
+  return (x + 320) * 1000 + (y + 280);
+}
+
+TEST_F(ShotGeometryTest, SteeringEasesTowardAPointAlmostAhead) {
+  BattleObject& shot = PlaceShot(0, {.x = 320.0f, .y = 240.0f, .age = 10, .speed = 40.0f});
+  shot.vx = 40.0f;
+  shot.timer2 = PackedPoint(620, 240);
+
+  SteerShotTowardPoint(shot, 2, 72, 0, 1, 4);
+
+  // Sixteen parts of the old velocity to one of the wanted.
+  const float wanted = 40.0f * CosAt(1) / 256.0f;
+  EXPECT_FLOAT_EQ(shot.vx, (16.0f * 40.0f + wanted) / 17.0f);
+  EXPECT_EQ(shot.heading, 1);
+}
+
+TEST_F(ShotGeometryTest, SteeringTurnsOneStepTowardASideOfThePoint) {
+  for (int32_t pointY : {40, 440}) {
+    BattleObject& shot = PlaceShot(0, {.x = 320.0f, .y = 240.0f, .age = 10, .speed = 40.0f});
+    shot.vx = 40.0f;
+    shot.vy = 0.0f;
+    shot.timer2 = PackedPoint(320, pointY);
+
+    SteerShotTowardPoint(shot, 2, 72, 0, 1, 4);
+
+    // One turn step of 4 toward the point: up the screen, or down it.
+    EXPECT_FLOAT_EQ(shot.vx, 40.0f * CosAt(4) / 256.0f) << pointY;
+    EXPECT_FLOAT_EQ(shot.vy, pointY < 240 ? 40.0f * SinAt(4) / 256.0f : -40.0f * SinAt(4) / 256.0f)
+        << pointY;
+    EXPECT_EQ(shot.heading, pointY < 240 ? 4 : 254) << pointY;  // from the truncated velocity
+  }
+
+  BattleObject& late = PlaceShot(0, {.age = 72, .speed = 40.0f});
+  late.vx = 40.0f;
+  late.timer2 = PackedPoint(320, 40);
+  SteerShotTowardPoint(late, 2, 72, 0, 1, 4);
+  EXPECT_FLOAT_EQ(late.vx, 40.0f);
+}
+
 TEST_F(ShotGeometryTest, PausingBrakesSpinsAndSetsOffAtTheAimAge) {
   BattleObject& shot = PlaceShot(0, {.x = 320.0f, .y = 240.0f, .age = 10, .heading = 40});
   shot.vx = 4.0f;

@@ -10,6 +10,7 @@
 #include "battle/shot_placement.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"
+#include "shell/attack_tables.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -459,6 +460,47 @@ TEST_F(ShotHitsTest, AHoldingShotLetsGoOfTheHeldPlayerOnlyWhenTimer2NamesOne) {
     EXPECT_EQ(g_AttachedShotFlag[2], timer2 == 2 ? 0 : 1);
     EXPECT_EQ(Player(2).knockAngle, timer2 == 2 ? 138 : 10);
   }
+}
+
+// Character 10's attack 2 that knocks a player down holds it with attack 9.
+// Its own record may already be free (its motion ended it in this update);
+// the holding shot must still go into another record and hold that player.
+TEST_F(ShotHitsTest, AKnockDownByCharacterTenIsHeldByANewShotInAnotherRecord) {
+  Player(0).characterId = 10;
+  g_AttackTables[0] = ConstantAttackTable(10);
+  Player(1).knockdownMeter = 40.0f;
+  BattleObject& shot = PlaceShot(0, {.character = 10,
+                                     .attack = 2,
+                                     .x = Player(1).x,
+                                     .y = Player(1).y,
+                                     .info = {24, 36, 36, HIT_TYPE_SINGLE, 0}});
+  shot.state = 0;  // ended by its age limit in this update's motion step
+
+  ASSERT_TRUE(HitTestShot(shot, 0));
+
+  ASSERT_EQ(Player(1).state, STATE_KNOCKDOWN);
+  EXPECT_EQ(shot.state, 0);
+  EXPECT_EQ(shot.attackNumber, 2);
+  const BattleObject& holder = g_Shots[1];
+  EXPECT_EQ(holder.state, 1);
+  EXPECT_EQ(holder.attackNumber, 9);
+  EXPECT_EQ(holder.timer2, 1);
+  EXPECT_EQ(g_AttachedShotFlag[1], 1);
+  EXPECT_EQ(g_AttachedShotIndex[1], 1);
+}
+
+TEST_F(ShotHitsTest, WithThePoolFullNobodyIsHeld) {
+  Player(0).characterId = 10;
+  g_AttackTables[0] = ConstantAttackTable(10);
+  for (int32_t i = 0; i < SHOT_CAPACITY; ++i) PlaceShot(i, {.slot = 2, .x = 900.0f});
+  Player(1).knockdownMeter = 40.0f;
+  g_AttachedShotIndex[1] = 5;
+  ShotAtPlayer1(ShotOf(10, 4, {40, 49, 32, HIT_TYPE_SINGLE, 0}));
+
+  ASSERT_TRUE(Hit());
+
+  EXPECT_EQ(Player(1).state, STATE_KNOCKDOWN);
+  EXPECT_EQ(g_AttachedShotFlag[1], 0);
 }
 
 TEST_F(ShotHitsTest, AHoldingShotEndedAnyWayLetsGoOfItsPlayer) {

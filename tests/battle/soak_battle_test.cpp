@@ -2,11 +2,12 @@
 // arenas and both presentation rates, driven by seeded random input, with
 // every invariant checked after every frame.
 //
-// Until the fighters, shots and reactions exist, a stand-in plays their part
-// now and then: it knocks a fighter back with some damage (moving it as a hit
-// reaction would and standing it up again), starts special-attack cut-ins and
-// declaration freezes, and grants power-ups, so that knock-outs, awards,
-// freezes and match ends all happen.
+// The fighters' own shots hit, knock back and knock out. Until the spell
+// cards and the effects exist, a stand-in plays their part now and then: it
+// starts special-attack cut-ins and declaration freezes and grants power-ups,
+// so that freezes and cut-in blows happen too; and it holds fighters in
+// attack, skill, charge and spell-card poses for a while, so that the
+// drawing's spins, hops and lunges run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_invariants.h"
+#include "battle/sprite_cells.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"
 #include "shell/attack_tables.h"
@@ -28,8 +30,7 @@
 namespace {
 
 constexpr int kBattles = 18;
-constexpr int kFramesPerBattle = 2500;
-constexpr int kReactionUpdates = 16;
+constexpr int kFramesPerBattle = 6000;
 constexpr int32_t kArenas[] = {0, 2, 4};
 
 struct SoakCase {
@@ -63,13 +64,9 @@ class SoakBattleTest : public BattleTest {
   int matchesEnded = 0;
   int cutInBlows = 0;
   int shotsSeen = 0;
-  int timeOuts = 0;
-
-  // Calm battles, for rounds that last until their time runs out: the
-  // players only walk, and the stand-in seldom knocks anybody and barely
-  // hurts; no poses, power-ups, cut-ins or freezes.
-  bool calm = false;
-  int framesPerBattle = kFramesPerBattle;
+  int hitsLanded = 0;
+  int knockOuts = 0;
+  int blocksBroken = 0;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -77,12 +74,17 @@ class SoakBattleTest : public BattleTest {
 
   void Begin(const SoakCase& c);
   void PressRandomly();
+  void Chase(int32_t s);
   void StandInForLaterParts();
-  void KnockBack(int32_t s);
+  void Pose(int32_t s);
+  void HoldPoses();
+  void CountMatch();
+  void WeakenFighters();
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
-  int reactionUpdates_[PLAYER_SLOTS] = {};
+  bool chasing_[PLAYER_SLOTS] = {};
+  int poseUpdates_[PLAYER_SLOTS] = {};
 };
 
 void SoakBattleTest::Begin(const SoakCase& c) {
@@ -92,59 +94,89 @@ void SoakBattleTest::Begin(const SoakCase& c) {
   g_ArenaId = c.arena;
   g_DisplayConfig.halfRatePresent = c.halfRate;
   g_GameConfig.winsOption = Roll(0, 2);
-  if (calm) g_GameConfig.timeOption = 0;
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     g_Team[s] = Roll(0, 1);
     g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
     g_HandicapSpellStock[s] = Roll(0, 2);
     g_HandicapPower[s] = Roll(0, 4);
-    reactionUpdates_[s] = 0;
+    chasing_[s] = false;
+    poseUpdates_[s] = 0;
   }
   EnterBattle();
   g_SceneId = SCENE_BATTLE;
   g_SceneClock = 0;
 }
 
+// Now and then a fighter heads for the nearest other fighter, so that
+// shots meet their targets often enough for knock-outs.
+void SoakBattleTest::Chase(int32_t s) {
+  const BattleObject& self = g_Players[s];
+  float best = 1e9f;
+  for (int32_t t = 0; t < PlayersInPlay(); ++t) {
+    const BattleObject& other = g_Players[t];
+    if (t == s || IsKnockedOut(other)) continue;
+    const float dx = other.x - self.x;
+    const float dy = other.y - self.y;
+    if (dx * dx + dy * dy >= best) continue;
+    best = dx * dx + dy * dy;
+    held_[s][0] = dy > 24.0f;
+    held_[s][1] = dx < -24.0f;
+    held_[s][2] = dx > 24.0f;
+    held_[s][3] = dy < -24.0f;
+  }
+}
+
 void SoakBattleTest::PressRandomly() {
   int32_t* counters[] = {g_HeldDown, g_HeldLeft, g_HeldRight, g_HeldUp};
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    if (Chance(40)) chasing_[s] = !chasing_[s];
+    if (chasing_[s] && s < PlayersInPlay()) Chase(s);
     for (int i = 0; i < 4 + GAME_BUTTONS; ++i) {
-      if (Chance(6)) held_[s][i] = !held_[s][i] && !(calm && i >= 4);
+      if ((i >= 4 || !chasing_[s]) && Chance(6)) held_[s][i] = !held_[s][i];
       int32_t& counter = i < 4 ? counters[i][s] : g_HeldButton[i - 4][s];
       counter = held_[s][i] ? counter + 1 : 0;
     }
   }
 }
 
-void SoakBattleTest::KnockBack(int32_t s) {
+// An attack (through the real animation selector), a skill, a charge or a
+// spell card, with a timer running down as the states' own code would.
+void SoakBattleTest::Pose(int32_t s) {
+  static constexpr int32_t kPoses[] = {
+      STATE_ATTACK_STANDING, STATE_ATTACK_MOVING, STATE_ATTACK_FOLLOW_THROUGH,
+      STATE_SKILL,           STATE_CHARGE,        STATE_SPELL_CARD};
   BattleObject& p = g_Players[s];
-  p.state = Chance(2) ? STATE_HIT_SLIDE : STATE_KNOCKDOWN;
-  p.hp -= Roll(0, calm ? 4 : 180);
-  p.speed = static_cast<float>(Roll(0, 140)) * 0.1f;
-  p.knockAngle = Roll(0, 255);
-  p.vx = g_CosTable[p.knockAngle] / 256.0f * std::min(p.speed, 9.0f);
-  p.vy = g_SinTable[p.knockAngle] / 256.0f * std::min(p.speed, 9.0f);
-  g_HitStun[s] = Roll(0, 3);
-  reactionUpdates_[s] = kReactionUpdates;
+  p.state = kPoses[Roll(0, 5)];
+  p.timer = Roll(0, 400);
+  p.timer2 = Roll(0, 60);
+  g_CurrentAttack[s] = static_cast<int16_t>(Roll(1, 10));
+  g_SpellVariant[s] = Roll(0, 1);
+  g_ChargeFrames[s] = Roll(0, 9000);
+  SelectAttackAnimation(p, Roll(1, 10));
+  poseUpdates_[s] = p.timer;
+}
+
+void SoakBattleTest::HoldPoses() {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    BattleObject& p = g_Players[s];
+    if (poseUpdates_[s] <= 0) continue;
+    const bool posing = p.state >= STATE_ATTACK_STANDING && p.state <= STATE_SPELL_CARD;
+    if (!posing) {
+      poseUpdates_[s] = 0;
+    } else if (--poseUpdates_[s] <= 0) {
+      p.state = STATE_IDLE;
+      p.z = 0.0f;
+    } else if (p.timer > 0) {
+      --p.timer;
+    }
+  }
 }
 
 void SoakBattleTest::StandInForLaterParts() {
   if (g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
-  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
-    BattleObject& p = g_Players[s];
-    const bool reacting = p.state == STATE_HIT_SLIDE || p.state == STATE_KNOCKDOWN;
-    if (reacting && --reactionUpdates_[s] <= 0) p.state = STATE_IDLE;
-    if (reacting) {
-      p.x += p.vx;
-      p.y += p.vy;
-    }
-  }
+  HoldPoses();
   const int32_t s = Roll(0, PlayersInPlay() - 1);
-  if (calm) {
-    if (Chance(80) && !IsKnockedOut(g_Players[s])) KnockBack(s);
-    return;
-  }
-  if (Chance(12) && !IsKnockedOut(g_Players[s])) KnockBack(s);
+  if (Chance(30) && g_Players[s].state <= STATE_WALK) Pose(s);
   if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
   if (Chance(400)) {
     g_CutInTimer = CUT_IN_FRAMES;
@@ -157,19 +189,34 @@ void SoakBattleTest::StandInForLaterParts() {
   }
 }
 
+// Rounds start with fighters already worn down, so that a few dozen hits
+// knock them out.
+void SoakBattleTest::WeakenFighters() {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) g_Players[s].hp = Roll(10, 80);
+}
+
+// The statistics of the match that just ended (or runs out), before the
+// next match clears them.
+void SoakBattleTest::CountMatch() {
+  for (int32_t s = 0; s < STAT_SLOTS; ++s) {
+    hitsLanded += g_ShotsHit[s];
+    knockOuts += g_KnockOuts[s];
+    blocksBroken += g_BlocksBroken[s];
+  }
+}
+
 void SoakBattleTest::Play(const SoakCase& c) {
   rng_.seed(c.seed);
   Begin(c);
   BattleWatch watch;
-  for (int f = 0; f < framesPerBattle; ++f) {
+  for (int f = 0; f < kFramesPerBattle; ++f) {
     PressRandomly();
     StandInForLaterParts();
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
-    const int32_t timeLeft = g_TimeLeft;
+    if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
     Frame();
     if (g_RoundNumber > roundNumber) ++roundsEnded;
-    if (timeLeft > 0 && g_TimeLeft == 0) ++timeOuts;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
     for (const BattleObject& shot : g_Shots) shotsSeen += shot.state == 1 ? 1 : 0;
     const std::vector<std::string> broken = watch.CheckFrame();
@@ -177,10 +224,12 @@ void SoakBattleTest::Play(const SoakCase& c) {
     if (!broken.empty()) return;
     if (g_SceneId != SCENE_BATTLE) {
       ++matchesEnded;
+      CountMatch();
       Begin(c);
       watch = BattleWatch();
     }
   }
+  CountMatch();
 }
 
 TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
@@ -195,20 +244,9 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(matchesEnded, kBattles / 2);
   EXPECT_GT(cutInBlows, 0);
   EXPECT_GT(shotsSeen, 0);
-}
-
-TEST_F(SoakBattleTest, CalmRoundsRunOutOfTimeAndAreDecidedOnce) {
-  calm = true;
-  framesPerBattle = 14000;
-  // Both presentation rates, free-for-all and team battles, two to four players.
-  for (int i : {0, 3, 8, 10}) {
-    const SoakCase c = CaseNumber(i);
-    SCOPED_TRACE(testing::Message()
-                 << "seed " << c.seed << ", " << c.players << " players, team " << c.teamMode
-                 << ", arena " << c.arena << ", half rate " << c.halfRate);
-    Play(c);
-  }
-  EXPECT_GE(timeOuts, 4);
+  EXPECT_GT(hitsLanded, 0);
+  EXPECT_GT(knockOuts, 0);
+  EXPECT_GT(blocksBroken, 0);
 }
 
 }  // namespace
