@@ -39,9 +39,13 @@ TEST_F(RoundClockTest, TheTimeShowsFullThroughTheIntroByTheTimeOption) {
     int32_t clock;
     int32_t expected;
   };
+  // The frame's draw counts the time down once the clock it sees has reached
+  // the fight (280): from clock 279 on the time set full loses one at once,
+  // after the display has read it full, and from clock 300 on it is no
+  // longer set.
   const Case cases[] = {
-      {0, 0, 0, 6000},   {1, 0, 0, 9900}, {2, 0, 150, 9900}, {0, 1, 150, 9900},
-      {0, 0, 299, 6000}, {0, 0, 300, 5},  {1, 0, -5, 5},
+      {0, 0, 0, 6000},   {1, 0, 0, 9900},   {2, 0, 150, 9900}, {0, 1, 150, 9900},
+      {0, 0, 278, 6000}, {0, 0, 299, 5999}, {0, 0, 300, 4},    {1, 0, -5, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clock);

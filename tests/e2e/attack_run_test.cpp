@@ -72,11 +72,13 @@ class AttackRun : public ::testing::Test {
   }
 
   // The arena select's hand-off: a human `character` in the first corner
-  // against an idle human character 2 on arena 0, whose upper rows are open.
+  // against an idle human character 2 on arena 2, whose map leaves both upper
+  // corners open from the start rows to the top edge and the top rows open
+  // across the whole width.
   static void EnterTheBattle(int16_t character) {
     g_PlayerCount = 2;
     g_TeamMode = 0;
-    g_ArenaId = 0;
+    g_ArenaId = 2;
     g_StoryMode = 0;
     g_AttractTimer = 0;
     const int16_t characters[] = {character, 2};

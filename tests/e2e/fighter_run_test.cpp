@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kIntroFrames = 310;
-constexpr int kStepFrames = 8;
+constexpr int kWalkFrames = 30;
 constexpr int kRestFrames = 20;  // long enough for the glide to stop
 
 struct Walk {
@@ -39,19 +39,13 @@ struct Walk {
   int frames;
 };
 
-// Along the free row 3 of the stand-in map of arena 0 to its free top-right
-// corner (columns 15-19, rows 0-5), then one step each way round a loop that
-// stays inside it.
+// A loop from the first corner that stays inside the clearing of the
+// stand-in map of arena 0 (columns 0-12, rows 0-11) and clear of the
+// arena's bounds.
 constexpr Walk kWalks[] = {
-    {"Right", 0, 118},
-    {"Up", 64, kStepFrames},
-    {"Up+Right", 32, kStepFrames},
-    {"Right", 0, kStepFrames},
-    {"Right+Down", 224, kStepFrames},
-    {"Down", 192, kStepFrames},
-    {"Down+Left", 160, kStepFrames},
-    {"Left", 128, kStepFrames},
-    {"Left+Up", 96, kStepFrames},
+    {"Right", 0, 2 * kWalkFrames},   {"Right+Down", 224, kWalkFrames}, {"Down", 192, kWalkFrames},
+    {"Down+Left", 160, kWalkFrames}, {"Left", 128, kWalkFrames},       {"Left+Up", 96, kWalkFrames},
+    {"Up", 64, kWalkFrames},         {"Up+Right", 32, kWalkFrames},
 };
 
 class FighterRun : public ::testing::Test {
@@ -157,7 +151,7 @@ TEST_F(FighterRun, AHumanFighterWalksAllEightDirectionsAndAttacks) {
     const float distance = std::sqrt(dx * dx + dy * dy);
     const float along = dx * g_CosTable[walk.heading] / 256 + dy * g_SinTable[walk.heading] / 256;
     EXPECT_EQ(fighter.heading, walk.heading);
-    EXPECT_GT(distance, 1.5f * static_cast<float>(walk.frames));
+    EXPECT_GT(distance, 2.4f * static_cast<float>(walk.frames));
     EXPECT_GT(along, 0.999f * distance) << dx << ", " << dy;
     Run(frame + walk.frames, frame + walk.frames + kRestFrames - 1, [](int) {});
     EXPECT_EQ(fighter.state, STATE_IDLE);
