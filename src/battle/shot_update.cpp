@@ -30,7 +30,7 @@ struct ShotFrame {
 };
 
 void End(ShotFrame& f) {
-  f.shot.state = 0;
+  EndShot(f.shot, f.index);
 }
 
 void EndAfter(ShotFrame& f, int32_t lastAge) {
@@ -610,11 +610,10 @@ void BounceOffEdge(ShotFrame& f, float m, float r) {
   shot.hp -= 1;
 }
 
-// The held player's shot lets go at the edge; its last release may take
-// this very record.
+// The held player's shot lets go at the edge (ending it frees the player);
+// its last release may take this very record.
 void LetGoAtEdge(ShotFrame& f) {
   g_ScreenShake = 30;
-  if (IsPlayerSlot(f.shot.timer2)) g_AttachedShotFlag[f.shot.timer2] = 0;
   End(f);
   Release(f, 7);
 }

@@ -122,6 +122,23 @@ TEST_F(ShotUpdateTest, AGhostsShotsEndAtSixtyAndHazardShotsHaveNoOwner) {
   EXPECT_EQ(hazardShot.state, 1);
 }
 
+TEST_F(ShotUpdateTest, AGhostsHoldingShotLetsItsPlayerGoAsItEnds) {
+  Owner().state = STATE_GHOST_IDLE;
+  BattleObject& held = Player(2);
+  held.x = 100.0f;
+  held.y = 100.0f;
+  held.state = STATE_KNOCKDOWN;
+  g_AttachedShotFlag[2] = 1;
+  g_AttachedShotIndex[2] = 0;
+  BattleObject& shot = Shot(10, 9, 60);
+  shot.timer2 = 2;
+
+  UpdateShot(shot, 0);
+
+  EXPECT_EQ(shot.state, 0);
+  EXPECT_EQ(g_AttachedShotFlag[2], 0);
+}
+
 TEST_F(ShotUpdateTest, TheRowsThatChangeTheirOwnSpeed) {
   struct Case {
     const char* name;
@@ -491,6 +508,7 @@ TEST_F(ShotUpdateTest, AHeldPlayersShotLetsGoAtTheEdgeAndItsReleaseMayTakeTheSam
   held.y = 240.0f;
   held.state = STATE_KNOCKDOWN;  // shots pass a player thrown down
   g_AttachedShotFlag[2] = 1;
+  g_AttachedShotIndex[2] = 0;
   BattleObject& shot = Shot(10, 9, 4);
   shot.timer2 = 2;
   UpdateShot(shot, 0);
