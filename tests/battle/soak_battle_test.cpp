@@ -7,7 +7,8 @@
 // starts special-attack cut-ins and declaration freezes and grants power-ups,
 // so that freezes and cut-in blows happen too; and it holds fighters in
 // attack, skill, charge and spell-card poses for a while, so that the
-// drawing's spins, hops and lunges run.
+// drawing's spins, hops and lunges run. Calm battles, where the fighters
+// only walk, run their rounds out of time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,13 @@ class SoakBattleTest : public BattleTest {
   int hitsLanded = 0;
   int knockOuts = 0;
   int blocksBroken = 0;
+  int timeOuts = 0;
+
+  // Calm battles, for rounds that last until their time runs out: the
+  // players only walk, so nobody shoots; no poses, power-ups, cut-ins or
+  // freezes.
+  bool calm = false;
+  int framesPerBattle = kFramesPerBattle;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -94,6 +102,7 @@ void SoakBattleTest::Begin(const SoakCase& c) {
   g_ArenaId = c.arena;
   g_DisplayConfig.halfRatePresent = c.halfRate;
   g_GameConfig.winsOption = Roll(0, 2);
+  if (calm) g_GameConfig.timeOption = 0;
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     g_Team[s] = Roll(0, 1);
     g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
@@ -132,7 +141,7 @@ void SoakBattleTest::PressRandomly() {
     if (Chance(40)) chasing_[s] = !chasing_[s];
     if (chasing_[s] && s < PlayersInPlay()) Chase(s);
     for (int i = 0; i < 4 + GAME_BUTTONS; ++i) {
-      if ((i >= 4 || !chasing_[s]) && Chance(6)) held_[s][i] = !held_[s][i];
+      if ((i >= 4 || !chasing_[s]) && Chance(6)) held_[s][i] = !held_[s][i] && !(calm && i >= 4);
       int32_t& counter = i < 4 ? counters[i][s] : g_HeldButton[i - 4][s];
       counter = held_[s][i] ? counter + 1 : 0;
     }
@@ -173,7 +182,7 @@ void SoakBattleTest::HoldPoses() {
 }
 
 void SoakBattleTest::StandInForLaterParts() {
-  if (g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
+  if (calm || g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
   HoldPoses();
   const int32_t s = Roll(0, PlayersInPlay() - 1);
   if (Chance(30) && g_Players[s].state <= STATE_WALK) Pose(s);
@@ -209,15 +218,17 @@ void SoakBattleTest::Play(const SoakCase& c) {
   rng_.seed(c.seed);
   Begin(c);
   BattleWatch watch;
-  for (int f = 0; f < kFramesPerBattle; ++f) {
+  for (int f = 0; f < framesPerBattle; ++f) {
     PressRandomly();
     StandInForLaterParts();
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
+    const int32_t timeLeft = g_TimeLeft;
     if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
     Frame();
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
+    if (timeLeft > 0 && g_TimeLeft == 0) ++timeOuts;
     for (const BattleObject& shot : g_Shots) shotsSeen += shot.state == 1 ? 1 : 0;
     const std::vector<std::string> broken = watch.CheckFrame();
     for (const std::string& line : broken) ADD_FAILURE() << line;
@@ -247,6 +258,20 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(hitsLanded, 0);
   EXPECT_GT(knockOuts, 0);
   EXPECT_GT(blocksBroken, 0);
+}
+
+TEST_F(SoakBattleTest, CalmRoundsRunOutOfTimeAndAreDecidedOnce) {
+  calm = true;
+  framesPerBattle = 14000;
+  // Both presentation rates, free-for-all and team battles, two to four players.
+  for (int i : {0, 3, 8, 10}) {
+    const SoakCase c = CaseNumber(i);
+    SCOPED_TRACE(testing::Message()
+                 << "seed " << c.seed << ", " << c.players << " players, team " << c.teamMode
+                 << ", arena " << c.arena << ", half rate " << c.halfRate);
+    Play(c);
+  }
+  EXPECT_GE(timeOuts, 4);
 }
 
 }  // namespace
