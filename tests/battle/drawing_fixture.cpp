@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int HUD_FRAME_SHEET = 40;  // `fram` in the battle set
-
 const std::map<uint32_t, std::string>& ColourNames() {
   static const std::map<uint32_t, std::string> names = [] {
     std::map<uint32_t, std::string> out;
@@ -75,10 +73,6 @@ void DrawingTest::LoadBattle(std::initializer_list<int16_t> characters, int32_t 
   g_SceneClock = 0;
   g_RoundClock = 400;
   g_TimeLeft = 5000;
-  // The stand-in head-up display frame is solid where the game's is open
-  // over the arena; without it the arena shows as in the game.
-  DeleteImage(g_GraphicSlots[HUD_FRAME_SHEET][0], 0);
-  DeleteImage(g_GraphicSlots[HUD_FRAME_SHEET][1], 0);
   ClearScreen();
 }
 

@@ -254,12 +254,13 @@ TEST_F(HudPanelsTest, StorySequencesSlideTheDisplayOffTheScreenEdges) {
     g_StoryPhase = c.phase;
     g_StoryFade = c.fade;
     Draw();
-    // The frame's left half ends in a keyed border column at x 319 - o.
-    EXPECT_EQ(Pixel(318 - c.offset, 240), SheetColor("fram", 0));
-    EXPECT_EQ(Pixel(319 - c.offset, 240), kBackground);
+    // The frame's left half ends in a keyed border column at x 319 - o, in
+    // its top band below the panels.
+    EXPECT_EQ(Pixel(318 - c.offset, 30), SheetColor("fram", 0));
+    EXPECT_EQ(Pixel(319 - c.offset, 30), kBackground);
     // The right half starts with one at x 320 + o.
-    EXPECT_EQ(Pixel(320 + c.offset, 240), kBackground);
-    EXPECT_EQ(Pixel(321 + c.offset, 240), SheetColor("fram", 1));
+    EXPECT_EQ(Pixel(320 + c.offset, 30), kBackground);
+    EXPECT_EQ(Pixel(321 + c.offset, 30), SheetColor("fram", 1));
   }
 }
 

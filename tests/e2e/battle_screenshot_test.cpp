@@ -2,13 +2,7 @@
 // data, checked for the fighters' sheet cells where each stands: its own
 // sheet (costume included), the row of its heading and the idle pose of the
 // frame. Kept in the build tree (screenshots/) for a look.
-//
-// The stand-in head-up display frame is two solid cells, where the real one
-// is open over the arena; the run uses a copy of the data whose frame is all
-// colour key, so the arena shows through as it does in the game.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +12,6 @@
 
 #include "platform/image/decode.h"
 #include "standin_colors.h"
-#include "support/picture_files.h"
 #include "support/standin_data.h"
 
 namespace {
@@ -41,32 +34,12 @@ std::string Describe(uint32_t rgb) {
   return hex;
 }
 
-// The stand-in data with an open head-up display frame.
-fs::path DataWithOpenFrame() {
-  const fs::path dir =
-      fs::temp_directory_path() / ("korvanth-battle-shots-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::copy(fs::path(testing_support::StandinDataDir()) / "Resource", dir / "Resource",
-           fs::copy_options::recursive);
-  constexpr int kWidth = 640;
-  constexpr int kHeight = 480;
-  testpics::Bytes rows;
-  for (int i = 0; i < kWidth * kHeight; ++i) rows.insert(rows.end(), {0, 255, 0});
-  const testpics::Bytes png =
-      testpics::WritePng(testpics::Png(kWidth, kHeight, PNG_COLOR_TYPE_RGB, 8, rows));
-  std::ofstream(dir / "Resource" / "fram.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return dir;
-}
-
 TEST(BattleScreenshots, FightersShowTheirIdleCellsWhereTheyStand) {
   const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
   fs::create_directories(shots);
-  const fs::path data = DataWithOpenFrame();
+  const std::string data = testing_support::StandinDataDir();
   const int frames[] = {10, 20, 30};
-  std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
-                        data.string() +
+  std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" + data +
                         "' --frames 30 --battle \"players=4 chars=0,2,3,0 costumes=0,0,0,1 "
                         "arena=2\"";
   for (int frame : frames) {
@@ -74,7 +47,6 @@ TEST(BattleScreenshots, FightersShowTheirIdleCellsWhereTheyStand) {
                (shots / ("battle_" + std::to_string(frame) + ".png")).string() + "'";
   }
   const int status = std::system((command + " 2>/dev/null").c_str());
-  fs::remove_all(data);
   ASSERT_EQ(status, 0);
 
   struct Fighter {

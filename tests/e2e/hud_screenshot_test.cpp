@@ -2,13 +2,7 @@
 // korvanth-headless on stand-in data: the round title, the ready title and
 // the fight, checked for each corner's panel and the round time. Kept in the
 // build tree (screenshots/) for a look.
-//
-// The stand-in display frame is two solid cells, where the real one is open
-// over the arena; the run uses a copy of the data whose frame is all colour
-// key, so the arena shows through as it does in the game.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +13,6 @@
 
 #include "platform/image/decode.h"
 #include "standin_colors.h"
-#include "support/picture_files.h"
 #include "support/standin_data.h"
 
 namespace {
@@ -44,36 +37,18 @@ uint32_t Cell(const std::string& sheet, int cell) {
   return standin::CellColor("Resource\\" + sheet + ".dat", cell);
 }
 
-fs::path DataWithOpenFrame() {
-  const fs::path dir =
-      fs::temp_directory_path() / ("korvanth-hud-shots-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::copy(fs::path(testing_support::StandinDataDir()) / "Resource", dir / "Resource",
-           fs::copy_options::recursive);
-  testpics::Bytes rows;
-  for (int i = 0; i < 640 * 480; ++i) rows.insert(rows.end(), {0, 255, 0});
-  const testpics::Bytes png =
-      testpics::WritePng(testpics::Png(640, 480, PNG_COLOR_TYPE_RGB, 8, rows));
-  std::ofstream(dir / "Resource" / "fram.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return dir;
-}
-
 TEST(HudScreenshots, EveryCornerShowsItsPanelAndTheTimeRunsFromTheFight) {
   const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
   fs::create_directories(shots);
-  const fs::path data = DataWithOpenFrame();
+  const std::string data = testing_support::StandinDataDir();
   const int frames[] = {120, 230, 330};
-  std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
-                        data.string() +
+  std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" + data +
                         "' --frames 330 --battle \"players=4 chars=0,2,3,5 arena=2 stock=2,1,0,1\"";
   for (int frame : frames) {
     command += " --screenshot " + std::to_string(frame) + ":'" +
                (shots / ("hud_" + std::to_string(frame) + ".png")).string() + "'";
   }
   const int status = std::system((command + " 2>/dev/null").c_str());
-  fs::remove_all(data);
   ASSERT_EQ(status, 0);
 
   const Screenshot fight = Load(shots / "hud_330.png");
@@ -103,6 +78,10 @@ TEST(HudScreenshots, EveryCornerShowsItsPanelAndTheTimeRunsFromTheFight) {
     const int symbolY = s < 2 ? 60 : 418;
     EXPECT_EQ(fight.At(symbolX, symbolY) == Cell("symbol", c.character), c.stockSymbols > 0);
   }
+  // The frame's band shows under the panels, and the arena in between.
+  EXPECT_EQ(fight.At(200, 30), Cell("fram", 0));
+  EXPECT_EQ(fight.At(440, 30), Cell("fram", 1));
+  for (int cell : {0, 1}) EXPECT_NE(fight.At(320, 240), Cell("fram", cell));
   // 99 seconds at the round start, and 30 drawn frames of fight since clock 300.
   EXPECT_EQ(fight.At(320, 1), Cell("font00", 8));
   EXPECT_EQ(fight.At(308, 1), Cell("font00", 9));

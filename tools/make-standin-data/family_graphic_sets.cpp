@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "catalogue.h"
+#include "standin_colors.h"
 
 namespace {
 
@@ -62,6 +63,40 @@ constexpr Sheet kBattleSet[] = {
     {"cont01", 1, 1, 1, 570, 480}, {"cont02", 1, 1, 4, 278, 18},   {"cont03", 2, 1, 2, 78, 34},
 };
 
+// The head-up display frame's opaque parts, in its left half (cell 0) with
+// x from the screen's left edge; the right half (cell 1) mirrors them. They
+// lie under the panels: the top band under the hit-point bars, name plates
+// and round time, the bottom band under the bottom row's, the side edge
+// under the gauges and spell-stock symbols, and the corners under the faces
+// and the win stars. The rest is colour key, so the arena shows through.
+struct Rect {
+  int x, y, w, h;
+};
+constexpr Rect kFrameParts[] = {
+    {0, 0, 320, 32},  {0, 448, 320, 32}, {0, 0, 20, 480},   {0, 0, 68, 52},
+    {0, 428, 68, 52}, {0, 0, 40, 100},   {0, 380, 40, 100},
+};
+
+bool InFramePart(int x, int y) {
+  for (const Rect& r : kFrameParts)
+    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+  return false;
+}
+
+// The marked cells, keyed out where the display leaves the arena open.
+void PaintHudFrame(const standin::Entry& entry, standin::Canvas& canvas) {
+  const standin::Grid& grid = entry.grid;
+  standin::PaintCellSheet(canvas, entry.fileIndex, grid.columns, grid.rows, grid.cellWidth,
+                          grid.cellHeight);
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const int inCell = x % grid.cellWidth;
+      const int fromSide = x < grid.cellWidth ? inCell : grid.cellWidth - 1 - inCell;
+      if (!InFramePart(fromSide, y % grid.cellHeight)) canvas.Set(x, y, standin::kColorKey);
+    }
+  }
+}
+
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
@@ -84,6 +119,10 @@ void AddSheet(standin::Catalogue& catalogue, const Sheet& sheet) {
                          [number](const standin::Entry&, standin::Canvas& canvas) {
                            standin::PaintBackdrop(canvas, number);
                          });
+    return;
+  }
+  if (name == "fram") {
+    catalogue.AddPicture(path, grid, FormatFor(name), PaintHudFrame);
     return;
   }
   catalogue.AddCellSheet(path, grid, FormatFor(name));
