@@ -36,10 +36,6 @@ int32_t CellIndex(int64_t column, int64_t row) {
   return static_cast<int32_t>(row * MAP_COLUMNS + column);
 }
 
-bool IsBreakable(int32_t value) {
-  return value >= 1 && value <= 3;
-}
-
 // --- Reading --------------------------------------------------------------------------
 
 void StoreBodyBytes(const uint8_t* bytes, size_t count, uint64_t firstCell, uint32_t rows) {
@@ -56,7 +52,7 @@ int16_t CountBreakableCells(uint32_t columns, uint32_t rows) {
   const uint32_t lastRow = std::min<uint32_t>(rows, MAP_GRID_ROWS);
   for (uint32_t c = 0; c < lastColumn; ++c) {
     for (uint32_t r = 0; r < lastRow; ++r) {
-      if (IsBreakable(g_MapCells[CellIndex(c, r)])) ++count;
+      if (IsBreakableCell(g_MapCells[CellIndex(c, r)])) ++count;
     }
   }
   return count;
@@ -87,7 +83,7 @@ struct StruckBlock {
 bool FindStruckBlock(int32_t value, int32_t column, int32_t row, uint16_t hitType,
                      StruckBlock* block) {
   block->row = row;
-  if (IsBreakable(value)) {
+  if (IsBreakableCell(value)) {
     block->kind = value;
     block->column = column;
     return true;
@@ -157,7 +153,7 @@ void BreakBlock(const BattleObject& shot, const StruckBlock& block) {
   g_ScreenShake = 20;
   PlaySoundEffect(SE_BOMB);
   const int32_t slot = shot.slot;
-  if (slot >= 0 && slot < STAT_SLOTS) ++g_BlocksBroken[slot];
+  if (IsStatSlot(slot)) ++g_BlocksBroken[slot];
   SpawnItems(block.column, block.row, ITEMS_PER_BREAK, 0, slot);
   if (QualifiesForSpellItem(slot)) SpawnItems(block.column, block.row, 1, SPELL_ITEM_AT_CELL, slot);
 }
@@ -167,7 +163,7 @@ void DamageBlock(BattleObject& shot, const StruckBlock& block, uint16_t hitType,
   const int32_t index = CellIndex(block.column, block.row);
   // A surviving right-hand part of a broken block still stops shots, but
   // the block it belonged to breaks only once.
-  const bool standing = IsBreakable(g_MapCells[index]) && g_BlockBreakTimer[index] == 0;
+  const bool standing = IsBreakableCell(g_MapCells[index]) && g_BlockBreakTimer[index] == 0;
   g_BlockDamage[index] += block.damage;
   const bool luckyPierce = hitType == HIT_TYPE_PIERCE && IsPlayerSlot(shot.slot) &&
                            g_Players[shot.slot].characterId == 4;

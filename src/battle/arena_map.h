@@ -20,6 +20,11 @@ constexpr int32_t MAP_CELL_WALL = 4;
 constexpr int32_t MAP_CELL_LAST_OBSTACLE = 30;   // 5-30 stop players and items, not shots
 constexpr int32_t MAP_CELL_LAST_WIDE_PART = 33;  // 31-33 right-hand parts of wide blocks
 
+// Cells 1-3 hold the blocks that shots break.
+inline bool IsBreakableCell(int32_t value) {
+  return value >= 1 && value <= 3;
+}
+
 // Cell (column c, row r) is entry r x 20 + c.
 extern int32_t g_MapCells[MAP_GRID_ROWS * MAP_COLUMNS];
 extern int32_t g_MapCols;

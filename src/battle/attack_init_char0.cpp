@@ -4,6 +4,7 @@
 #include "battle/attack_initialisers.h"
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
+#include "battle/shot_geometry.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
 #include "shell/numeric.h"
@@ -149,11 +150,10 @@ int32_t Beam(AttackCall& call, int32_t remaining) {  // character 10, attack 3
 int32_t Hold(AttackCall& call) {  // character 10, attack 9
   PlaceAhead(call, 32.0f, call.heading);
   Aim(call, call.heading, 0.0f);
-  const int32_t held = call.from.timer2;
-  call.shot.timer2 = held;
+  call.shot.timer2 = call.from.timer2;
   // The hold is marked here, where the holding shot is known to exist, and
   // only for a slot that is in play.
-  if (held >= 0 && held < PlayersInPlay()) {
+  if (const int32_t held = HeldPlayerSlot(call.shot); held >= 0) {
     g_AttachedShotFlag[held] = 1;
     g_AttachedShotIndex[held] = TruncToInt(call.shot.knockdownMeter);
   }

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "battle/attack_initialisers.h"
+#include "battle/shot_geometry.h"
 #include "shell/angles.h"
 #include "shell/numeric.h"
 
@@ -24,13 +25,13 @@ uint16_t ClampToField(int32_t value) {
 AttackCall BeginAttack(BattleObject& source, BattleObject& shot, float dropY) {
   AttackCall call{source, source, shot, shot.slot, WrapAngle(source.heading), dropY};
   PlaceAhead(call, BASE_DISTANCE, call.heading);
-  if (call.slot >= 0 && call.slot < STAT_SLOTS) ++g_ShotsFired[call.slot];
+  if (IsStatSlot(call.slot)) ++g_ShotsFired[call.slot];
   return call;
 }
 
 void PlaceAhead(AttackCall& call, float distance, int32_t angle) {
-  call.shot.x = call.from.x + distance * CosAt(angle) / 256.0f;
-  call.shot.y = call.from.y + distance * SinAt(angle) / 256.0f + call.dropY;
+  call.shot.x = call.from.x + distance * UnitX(angle);
+  call.shot.y = call.from.y + distance * UnitY(angle) + call.dropY;
 }
 
 void PlaceAtSource(AttackCall& call) {
@@ -52,16 +53,11 @@ void SetGap(AttackCall& call, int32_t gap) {
 }
 
 void Push(AttackCall& call, float k) {
-  call.source.vx = k * CosAt(call.heading) / 256.0f;
-  call.source.vy = k * SinAt(call.heading) / 256.0f;
+  SetVelocityAlong(call.source, call.heading, k);
 }
 
 int32_t VolleyIndex(int32_t remaining, int32_t shots) {
   return IsFirstShot(remaining) ? shots : std::clamp(remaining, 1, shots);
-}
-
-bool InPowerUp(int32_t slot) {
-  return IsPlayerSlot(slot) && g_PowerUpFrames[slot] > 0;
 }
 
 int32_t ReleaseCount(int32_t slot) {

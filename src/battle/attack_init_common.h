@@ -43,7 +43,6 @@ inline bool IsFirstShot(int32_t remaining) {
 }
 
 // Per-player state read by the tables; the hazards' slot 4 has none.
-bool InPowerUp(int32_t slot);
 int32_t ReleaseCount(int32_t slot);
 void CapChargeFrames(int32_t slot, int32_t cap);
 int32_t ChargeFrames(int32_t slot);

@@ -284,7 +284,7 @@ void ReleaseAttachedShot(int32_t s) {
   }
   g_ScreenShake = 30;
   SpawnAttack(shot, WALL_RELEASE_ATTACK, shot.slot);
-  shot.state = 0;
+  EndShot(shot, index);
 }
 
 // Knock-back turned by a wall, a bound or a block.
@@ -296,8 +296,7 @@ void ReflectKnockBack(BattleObject& player, int32_t s, Reflection reflection, in
     player.knockAngle = WrapAngle((player.vy <= 0.0f ? 128 : 384) - player.knockAngle);
   }
   const float speed = std::min(player.speed, WALL_EFFECT_SPEED);
-  player.vx = g_CosTable[player.knockAngle] / 256.0f * speed;
-  player.vy = g_SinTable[player.knockAngle] / 256.0f * speed;
+  SetVelocityAlong(player, player.knockAngle, speed);
   if (player.speed > WALL_EFFECT_SPEED) {
     SpawnEffect(player, 1);
     if (g_WallHitDone[s] == 0) SpawnItems(dropX, dropY, itemCount, 1, s);

@@ -121,6 +121,11 @@ extern int32_t g_CpuTarget[PLAYER_SLOTS];
 extern int32_t g_CpuMode[PLAYER_SLOTS];
 extern int32_t g_CpuModeTimer[PLAYER_SLOTS];
 
+// The slot's power-up runs; the hazards' slot has none.
+inline bool InPowerUp(int slot) {
+  return IsPlayerSlot(slot) && g_PowerUpFrames[slot] > 0;
+}
+
 // Round and match state.
 extern int32_t g_RoundClock;
 extern int32_t g_RoundEndTimer;
@@ -151,6 +156,11 @@ extern int32_t g_KnockOuts[STAT_SLOTS];
 extern int32_t g_BlocksBroken[STAT_SLOTS];
 extern int32_t g_MatchesWon[STAT_SLOTS];
 extern int32_t g_ItemsCollected[STAT_SLOTS];
+
+// A slot with statistics: the players' and the arena hazards'.
+inline bool IsStatSlot(int slot) {
+  return slot >= 0 && slot < STAT_SLOTS;
+}
 
 // Everything above back to its start value of zero: the records, the per-slot
 // arrays, the round and match state and the statistics.

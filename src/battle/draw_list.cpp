@@ -25,10 +25,6 @@ bool IsWorldEffect(int32_t kind) {
   return kind == 19 || kind == 20 || kind == 22;
 }
 
-bool IsBlockCell(int32_t value) {
-  return value >= 1 && value <= 3;
-}
-
 // Work space of one build; nothing in it outlives the call, so the game
 // state does not include it.
 struct Gathering {
@@ -109,7 +105,7 @@ BattleObject ItemEntry(const ItemRecord& item) {
 void AddUnsortedPrefix() {
   for (int32_t column = 0; column < MAP_COLUMNS; ++column) {
     for (int32_t row = 0; row < MAP_ROWS; ++row) {
-      if (IsBlockCell(g_MapCells[row * MAP_COLUMNS + column])) {
+      if (IsBreakableCell(g_MapCells[row * MAP_COLUMNS + column])) {
         AddWorld(BlockEntry(column, row, UNSORTED_BLOCK));
       }
     }
@@ -177,7 +173,7 @@ void CountDownBlocks() {
   for (int32_t column = 0; column < MAP_COLUMNS; ++column) {
     for (int32_t row = 0; row < MAP_ROWS; ++row) {
       const int32_t cell = row * MAP_COLUMNS + column;
-      if (!IsBlockCell(g_MapCells[cell])) continue;
+      if (!IsBreakableCell(g_MapCells[cell])) continue;
       if (g_BlockBreakTimer[cell] > 0 && --g_BlockBreakTimer[cell] == 0) g_MapCells[cell] = 0;
       AddWorld(BlockEntry(column, row, SORTED_BLOCK));
     }

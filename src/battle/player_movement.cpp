@@ -41,10 +41,6 @@ bool IsStanding(const BattleObject& player) {
   return player.state == STATE_IDLE || player.state == STATE_WALK;
 }
 
-bool InPowerUp(int32_t s) {
-  return g_PowerUpFrames[s] > 0;
-}
-
 bool HasSpellStock(int32_t s) {
   return g_SpellStock[s] >= SPELL_CARD_COST;
 }

@@ -230,7 +230,7 @@ void DrawRings(const ShotPainter& p, int32_t sheet, float base, float secondGrow
 
 void DrawChar2Shot(ShotPainter& p) {
   const BattleObject& e = p.e;
-  const bool poweredUp = IsPlayerSlot(e.slot) && g_PowerUpFrames[e.slot] > 0;
+  const bool poweredUp = InPowerUp(e.slot);
   switch (e.attackNumber) {
     case 2:
       SetBlendMode(BLEND_ADD, 255);
@@ -396,7 +396,7 @@ void DrawChar5Shot(ShotPainter& p) {
       break;
     case 2:
     case 7: {
-      const bool poweredUp = IsPlayerSlot(e.slot) && g_PowerUpFrames[e.slot] > 0;
+      const bool poweredUp = InPowerUp(e.slot);
       SetBlendMode(BLEND_ALPHA, 192);
       p.DrawHere(poweredUp ? 1.4f : 0.75f, spin, star);
       break;

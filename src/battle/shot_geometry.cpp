@@ -19,14 +19,6 @@ constexpr int32_t HOP_ATTACK = 6;
 constexpr int32_t NO_BEST_DISTANCE = 999999;
 constexpr int32_t SPIN_FRAMES = 12;
 
-float UnitX(int32_t angle) {
-  return CosAt(angle) / 256.0f;
-}
-
-float UnitY(int32_t angle) {
-  return SinAt(angle) / 256.0f;
-}
-
 bool IsBetween(int32_t age, int32_t lowerAge, int32_t upperAge) {
   return lowerAge < age && age < upperAge;
 }
@@ -59,12 +51,12 @@ int32_t AngleToNearestEnemy(const BattleObject& shot, int32_t fallback) {
   return angle;
 }
 
-void SetVelocityAlong(BattleObject& shot, int32_t angle, float speed) {
-  shot.vx = speed * UnitX(angle);
-  shot.vy = speed * UnitY(angle);
-}
-
 }  // namespace
+
+void SetVelocityAlong(BattleObject& object, int32_t angle, float speed) {
+  object.vx = speed * UnitX(angle);
+  object.vy = speed * UnitY(angle);
+}
 
 void ScaleVelocityDuring(BattleObject& shot, float factor, int32_t lowerAge, int32_t upperAge) {
   if (!IsBetween(shot.timer, lowerAge, upperAge)) return;
@@ -136,7 +128,7 @@ void SteerShotTowardPoint(BattleObject& shot, int32_t lowerAge, int32_t upperAge
     targetY = (16.0f * vy + dy) / 17.0f;
   }
   BlendVelocity(shot.vx, shot.vy, targetX, targetY, oldWeight, newWeight);
-  shot.heading = WrapAngle(257 - GetAngleBetween(0, 0, TruncToInt(shot.vx), TruncToInt(shot.vy)));
+  shot.heading = AngleFromTo(0.0f, 0.0f, shot.vx, shot.vy);
 }
 
 void PauseAndReaimShot(BattleObject& shot, int32_t aimAge, float newSpeed, int32_t mode) {
@@ -226,8 +218,7 @@ bool IsHoldingShot(int32_t slot, int32_t shotIndex) {
 void HopBack(BattleObject& player) {
   player.timer = 100;
   player.vz = -3.0f;
-  player.vx = -4.0f * UnitX(player.heading);
-  player.vy = -4.0f * UnitY(player.heading);
+  SetVelocityAlong(player, player.heading, -4.0f);
 }
 
 void ReleaseKeepingRecord(BattleObject& shot, int32_t attackNumber) {

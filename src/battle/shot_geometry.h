@@ -7,6 +7,8 @@
 
 #include "battle/battle_objects.h"
 
+// The object's velocity: speed along angle (negative speeds go against it).
+void SetVelocityAlong(BattleObject& object, int32_t angle, float speed);
 // Velocity times factor while lowerAge < age < upperAge.
 void ScaleVelocityDuring(BattleObject& shot, float factor, int32_t lowerAge, int32_t upperAge);
 // Turns toward the nearest enemy within the angle window of the heading;

@@ -31,16 +31,8 @@ struct HitTarget {
   float damage;  // D as the hit scaled it
 };
 
-bool IsStatSlot(int32_t slot) {
-  return slot >= 0 && slot < STAT_SLOTS;
-}
-
 BattleObject* OwnerPlayer(const BattleObject& shot) {
   return IsPlayerSlot(shot.slot) ? &g_Players[shot.slot] : nullptr;
-}
-
-bool InPowerUp(int32_t slot) {
-  return g_PowerUpFrames[slot] > 0;
 }
 
 bool IsPair(const BattleObject& shot, int16_t character, int32_t attack) {
@@ -450,8 +442,7 @@ void StrikeHazard(const BattleObject& shot, const ShotHitInfo& info, BattleObjec
       hazard.state = 2;
       hazard.timer = 0;
       const int32_t angle = KnockDirection(shot, hazard);
-      hazard.vx = WALKER_KNOCK_SPEED * (CosAt(angle) / 256.0f);
-      hazard.vy = WALKER_KNOCK_SPEED * (SinAt(angle) / 256.0f);
+      SetVelocityAlong(hazard, angle, WALKER_KNOCK_SPEED);
     }
   }
 }
@@ -504,8 +495,7 @@ bool HopIntoCharge(BattleObject& owner, int32_t slot) {
   owner.timer = 0;
   owner.vz = -3.0f;
   owner.z += owner.vz;
-  owner.vx = -4.0f * (CosAt(owner.heading) / 256.0f);
-  owner.vy = -4.0f * (SinAt(owner.heading) / 256.0f);
+  SetVelocityAlong(owner, owner.heading, -4.0f);
   g_ChargeFrames[slot] = 0;
   return true;
 }

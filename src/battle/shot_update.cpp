@@ -41,10 +41,6 @@ void Release(ShotFrame& f, int32_t attack) {
   SpawnAttack(f.shot, attack, f.shot.slot);
 }
 
-bool OwnerPowerUp(const ShotFrame& f) {
-  return IsPlayerSlot(f.shot.slot) && g_PowerUpFrames[f.shot.slot] > 0;
-}
-
 bool OwnerReacting(const ShotFrame& f) {
   return f.owner->state == STATE_HIT_SLIDE || f.owner->state == STATE_KNOCKDOWN;
 }
@@ -58,17 +54,11 @@ void ScaleVelocity(BattleObject& object, float factor) {
   object.vy *= factor;
 }
 
-// The object's velocity: speed along angle (negative speeds go against it).
-void SetVelocity(BattleObject& object, int32_t angle, float speed) {
-  object.vx = CosAt(angle) / 256.0f * speed;
-  object.vy = SinAt(angle) / 256.0f * speed;
-}
-
 // The shot held `distance` from the anchor along angle, `lower` px lower.
 void HoldAt(BattleObject& shot, const BattleObject& anchor, int32_t angle, float distance,
             float lower) {
-  shot.x = anchor.x + CosAt(angle) / 256.0f * distance;
-  shot.y = anchor.y + SinAt(angle) / 256.0f * distance + lower;
+  shot.x = anchor.x + UnitX(angle) * distance;
+  shot.y = anchor.y + UnitY(angle) * distance + lower;
 }
 
 // The familiar stands in for the owner when it fired the shot.
@@ -92,7 +82,7 @@ void DiveWithOwner(ShotFrame& f) {
   BattleObject& owner = *f.owner;
   f.shot.z = owner.z;
   if (owner.z < 0.0f) {
-    SetVelocity(owner, owner.heading, 9.0f);
+    SetVelocityAlong(owner, owner.heading, 9.0f);
     HoldAt(f.shot, owner, owner.heading, 16.0f, HELD_Y);
     return;
   }
@@ -291,7 +281,7 @@ void LungeWithOwner(ShotFrame& f) {
   if (OwnerReacting(f)) End(f);
   f.shot.speed = 1.0f;
   HoldAt(f.shot, OwnerOrFamiliar(f), f.shot.heading, 42.0f, HELD_Y);
-  if (f.age < 7) SetVelocity(owner, owner.heading, 14.0f);
+  if (f.age < 7) SetVelocityAlong(owner, owner.heading, 14.0f);
 }
 
 // Attacks 6 and 7: the shot in front of the owner, burst at age 4.
@@ -351,7 +341,7 @@ void RideOwner(ShotFrame& f, int32_t followUp, float pushBack) {
   if (owner.timer2 != 0 && owner.state == STATE_CHARGE) {
     Release(f, followUp);
     owner.noMoveFlag = 1;
-    SetVelocity(owner, owner.heading, -pushBack);
+    SetVelocityAlong(owner, owner.heading, -pushBack);
     End(f);
   }
   if (OwnerReacting(f)) {
@@ -362,7 +352,7 @@ void RideOwner(ShotFrame& f, int32_t followUp, float pushBack) {
 
 void MoveCharacter5(ShotFrame& f) {
   const int32_t attack = f.shot.attackNumber;
-  const bool powerUp = OwnerPowerUp(f);
+  const bool powerUp = InPowerUp(f.shot.slot);
   switch (attack) {
     case 2:
       Scale(f, 0.96f, 2, 60);
@@ -420,12 +410,12 @@ void ChargeBehind(ShotFrame& f, int32_t until, float ownerSpeed) {
   const bool over = f.age >= until;
   if (!over) {
     owner.hitCooldown = -2;
-    SetVelocity(owner, owner.heading, ownerSpeed);
+    SetVelocityAlong(owner, owner.heading, ownerSpeed);
     HoldAt(f.shot, owner, f.shot.heading, 12.0f, HELD_Y);
   } else {
     ScaleVelocity(owner, 0.4f);
   }
-  if (OwnerPowerUp(f) && f.age % 3 == 2) Release(f, 9);
+  if (InPowerUp(f.shot.slot) && f.age % 3 == 2) Release(f, 9);
   if (over) End(f);
 }
 
@@ -435,19 +425,19 @@ void SpiralOut(ShotFrame& f) {
   shot.heading = WrapAngle(shot.heading + 6);
   const float cx = static_cast<float>(shot.timer2 / 1000 - 320);
   const float cy = static_cast<float>(shot.timer2 % 1000 - 280);
-  const float c = CosAt(shot.heading) / 256.0f;
-  const float s = SinAt(shot.heading) / 256.0f;
+  const float c = UnitX(shot.heading);
+  const float s = UnitY(shot.heading);
   shot.x = cx + c * 2.0f * static_cast<float>(f.age);
   shot.y = cy + s * 2.0f * static_cast<float>(f.age);
   const int32_t along = GetAngleBetween(TruncToInt(static_cast<float>(-12 * f.age) * s),
                                         TruncToInt(static_cast<float>(12 * f.age) * c), 0, 0);
   shot.knockAngle = WrapAngle(257 - along);
-  if (OwnerPowerUp(f) && f.age % 6 == 5) Release(f, 9);
+  if (InPowerUp(f.shot.slot) && f.age % 6 == 5) Release(f, 9);
   EndAfter(f, 64);
 }
 
 void MoveCharacter8(ShotFrame& f) {
-  const bool powerUp = OwnerPowerUp(f);
+  const bool powerUp = InPowerUp(f.shot.slot);
   switch (f.shot.attackNumber) {
     case 1:
       Scale(f, 1.05f, 12, 48);

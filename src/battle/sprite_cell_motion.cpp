@@ -5,6 +5,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
+#include "battle/shot_geometry.h"
 #include "frontend/selection_state.h"
 #include "platform/kit.h"
 #include "shell/angles.h"
@@ -36,14 +37,6 @@ int32_t AttackDuration(int32_t slot) {
   return g_AttackTables[slot].attacks[attack - 1].duration;
 }
 
-float DirX(int32_t heading) {
-  return CosAt(heading) / 256.0f;
-}
-
-float DirY(int32_t heading) {
-  return SinAt(heading) / 256.0f;
-}
-
 bool IsRealPlayerRecord(const BattleObject& object) {
   const std::less<const BattleObject*> before;
   return !before(&object, &g_Players[0]) && before(&object, &g_Players[PLAYER_SLOTS]);
@@ -63,7 +56,7 @@ int32_t HeadingToNearestEnemy(const CellCall& call) {
   int32_t best = 0;
   for (int32_t i = 0; i < PlayersInPlay(); ++i) {
     const BattleObject& other = g_Players[i];
-    if (other.state >= STATE_KO_BURST || !IsEnemy(call.slot, i)) continue;
+    if (IsKnockedOut(other) || !IsEnemy(call.slot, i)) continue;
     const int32_t distance = GetDistanceSquared(ox, oy, TruncToInt(other.x), TruncToInt(other.y));
     if (nearest < 0 || distance < best) {
       nearest = i;
@@ -72,7 +65,7 @@ int32_t HeadingToNearestEnemy(const CellCall& call) {
   }
   if (nearest < 0) return call.object.heading;
   const BattleObject& enemy = g_Players[nearest];
-  return WrapAngle(257 - GetAngleBetween(ox, oy, TruncToInt(enemy.x), TruncToInt(enemy.y)));
+  return AngleFromTo(call.object.x, call.object.y, enemy.x, enemy.y);
 }
 
 }  // namespace
@@ -140,8 +133,7 @@ void HopChar0(const CellCall& call) {
 void HopChar8(const CellCall& call) {
   BattleObject& player = call.player;
   if (Frozen() || call.object.z >= 0.0f) return;
-  player.vx = -6.0f * DirX(call.object.heading);
-  player.vy = -6.0f * DirY(call.object.heading);
+  SetVelocityAlong(player, call.object.heading, -6.0f);
   player.hitCooldown = 2;
   if (player.vz < 2.0f) player.vz += IsHalfRate() ? 0.7f : 0.35f;
   player.z += player.vz;
@@ -160,8 +152,7 @@ void LungeChar8(const CellCall& call) {
     PlaySoundEffect(SE_DASH);
   }
   if (call.t > 72 && call.t < 80) {
-    player.vx = 12.0f * DirX(heading);
-    player.vy = 12.0f * DirY(heading);
+    SetVelocityAlong(player, heading, 12.0f);
     player.hitCooldown = -2;
   }
   if (call.t == 72) {

@@ -3,6 +3,7 @@
 #include "battle/sprite_cells.h"
 
 #include "battle/effects.h"
+#include "battle/shot_geometry.h"
 #include "battle/sprite_cell_motion.h"
 #include "shell/angles.h"
 #include "shell/main_loop.h"
@@ -58,8 +59,7 @@ void SelectAttackAnimationChar8(BattleObject& player, int32_t slot, int32_t atta
   if (attackNumber != 2) return;
   player.z -= 2.0f;
   player.vz = -2.0f;
-  player.vx = -6.0f * (CosAt(player.heading) / 256.0f);
-  player.vy = -6.0f * (SinAt(player.heading) / 256.0f);
+  SetVelocityAlong(player, player.heading, -6.0f);
   player.hitCooldown = 2;
   PlaySoundEffect(SE_DASH);
 }

@@ -36,3 +36,10 @@ inline float CosAt(int32_t angle) {
 inline float SinAt(int32_t angle) {
   return g_SinTable[WrapAngle(angle)];
 }
+// The unit step along an angle, (cos, sin) / 256, which moves objects.
+inline float UnitX(int32_t angle) {
+  return CosAt(angle) / 256.0f;
+}
+inline float UnitY(int32_t angle) {
+  return SinAt(angle) / 256.0f;
+}
