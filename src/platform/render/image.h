@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/sample_shape.h"
+
 namespace kit {
 
 // No picture the game draws comes near this; anything larger is refused
@@ -22,6 +24,9 @@ struct SampleCopy {
   // For bilinear sampling: each texel's 2 x 2 neighbourhood, 16 bytes in
   // the order the filter consumes them (see sample_copy.cpp).
   std::vector<uint32_t> blocks;  // width x height x 4
+  // Where each sampler can see anything (see sample_shape.h).
+  SampleShape nearestShape;
+  SampleShape bilinearShape;
   uint32_t revision = 0;
   uint32_t key = 0;
   bool ready = false;

@@ -52,7 +52,9 @@ struct RenderKernels {
   // over n pixels.
   void (*fillRow)(uint32_t* dst, uint32_t color, int n, const BlendParams& p);
   // Samples the runs of a mapped draw and blends them onto their targets
-  // (the key is already in the sample copy, so p.keyed is not used).
+  // (the key is already in the sample copy, so p.keyed is not used). The
+  // runs of one call never share a pixel, as a draw covers each pixel
+  // once, so they may be drawn in any order.
   void (*blendNearest)(const SampleRun* runs, int count, const SampleSource& source,
                        const BlendParams& p);
   void (*blendBilinear)(const SampleRun* runs, int count, const SampleSource& source,

@@ -57,6 +57,9 @@ void MakeCopy(const Image& image, bool colorKey, uint32_t key, SampleCopy& copy)
   }
   std::copy_n(out + static_cast<size_t>(image.height - 1) * stride, stride,
               out + static_cast<size_t>(image.height) * stride);
+  copy.nearestShape = ShapeOfCells(image.width, image.height, [&](int x, int y) {
+    return Visible(out[static_cast<size_t>(y) * stride + x]);
+  });
   copy.revision = image.revision;
   copy.key = key;
   copy.ready = true;
@@ -82,6 +85,10 @@ void MakeBlocks(const Image& image, SampleCopy& copy) {
       }
     }
   }
+  copy.bilinearShape = ShapeOfCells(image.width, image.height, [&](int x, int y) {
+    const uint32_t* top = copy.pixels.data() + static_cast<size_t>(y) * stride + x;
+    return Visible(top[0]) || Visible(top[1]) || Visible(top[stride]) || Visible(top[stride + 1]);
+  });
   copy.blocksReady = true;
 }
 
@@ -95,6 +102,11 @@ SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key, bool bil
   if (!bilinear) return {copy.pixels.data(), image.width + 1};
   if (!copy.blocksReady) MakeBlocks(image, copy);
   return {copy.blocks.data(), image.width};
+}
+
+const SampleShape& SampleShapeOf(const Image& image, bool colorKey, bool bilinear) {
+  const SampleCopy& copy = colorKey ? image.keyedCopy : image.plainCopy;
+  return bilinear ? copy.bilinearShape : copy.nearestShape;
 }
 
 }  // namespace kit
