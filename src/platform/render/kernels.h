@@ -22,10 +22,14 @@ struct BlendParams {
 
 // A picture's sample copy (see SampleCopy). For nearest sampling, `pixels`
 // are its texels, `stride` apart row from row. For bilinear sampling they
-// are its 2 x 2 blocks, four words per texel, `stride` texels a row.
+// are its 2 x 2 blocks, four words per texel, `stride` texels a row. When
+// `bordered`, the blocks of the column and row before the picture are there
+// too and filter to what clamping to its edge gives, so positions that
+// reach up to a texel beyond the picture need no clamping.
 struct SampleSource {
   const uint32_t* pixels;
   int stride;
+  bool bordered = false;
 };
 
 // A piece of row of a mapped draw. Pixel i samples at

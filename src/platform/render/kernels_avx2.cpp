@@ -307,10 +307,11 @@ struct Group {
   int32_t keep;
 };
 
-// The positions of a group's pixels, clamped as the reference clamps them.
-// With Uniform, every group steps by the same (du, dv), whose multiples
-// are worked out once.
-template <bool Uniform>
+// The positions of a group's pixels. With Uniform, every group steps by
+// the same (du, dv), whose multiples are worked out once. With Clamped,
+// positions are clamped as the reference clamps them; without, they are
+// known to stay where the sample copy gives the same as clamping.
+template <bool Uniform, bool Clamped>
 class GroupPositions {
  public:
   KIT_AVX2 GroupPositions(const SampleSpan& span)
@@ -320,19 +321,17 @@ class GroupPositions {
         maxV_(_mm256_set1_epi32(span.maxV)) {}
 
   KIT_AVX2_INLINE void At(const Group& group, V* pu, V* pv) const {
-    *pu =
-        Clamp(_mm256_add_epi32(_mm256_set1_epi32(group.u), Lanes<true>(group.du, uLanes_)), maxU_);
-    *pv =
-        Clamp(_mm256_add_epi32(_mm256_set1_epi32(group.v), Lanes<false>(group.dv, vLanes_)), maxV_);
+    *pu = Clamp(_mm256_add_epi32(_mm256_set1_epi32(group.u), Lanes(group.du, uLanes_)), maxU_);
+    *pv = Clamp(_mm256_add_epi32(_mm256_set1_epi32(group.v), Lanes(group.dv, vLanes_)), maxV_);
   }
 
  private:
-  template <bool U>
-  KIT_AVX2_INLINE V Lanes(int32_t step, V uniform) const {
+  KIT_AVX2_INLINE static V Lanes(int32_t step, V uniform) {
     if constexpr (Uniform) return uniform;
     return _mm256_mullo_epi32(_mm256_set1_epi32(step), LaneNumbers());
   }
   KIT_AVX2_INLINE static V Clamp(V at, V max) {
+    if constexpr (!Clamped) return at;
     return _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), max);
   }
 
@@ -374,9 +373,9 @@ class NearestSampler {
 class BilinearSampler {
  public:
   struct Located {
-    alignas(32) uint32_t at[8];  // 2 (y * stride + x): offsets in 8-byte steps
-    V vertical;                  // byte pairs (64 - fy, fy), one per pixel
-    V horizontal;                // 16-bit pairs (64 - fx, fx), one per pixel
+    alignas(32) int32_t at[8];  // 2 (y * stride + x): offsets in 8-byte steps
+    V vertical;                 // byte pairs (64 - fy, fy), one per pixel
+    V horizontal;               // 16-bit pairs (64 - fx, fx), one per pixel
   };
 
   KIT_AVX2 explicit BilinearSampler(const SampleSource& source)
@@ -414,10 +413,10 @@ class BilinearSampler {
   // Filters the blocks at two offsets with the weights in 32-bit lane
   // `Lane` of each half: four 32-bit channels per pixel.
   template <int Lane>
-  KIT_AVX2_INLINE V Filter(uint32_t lowAt, uint32_t highAt, V vertical, V horizontal) const {
+  KIT_AVX2_INLINE V Filter(int32_t lowAt, int32_t highAt, V vertical, V horizontal) const {
     const V blocks =
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(blocks_ + size_t{highAt} * 8),
-                            reinterpret_cast<const __m128i*>(blocks_ + size_t{lowAt} * 8));
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(blocks_ + int64_t{highAt} * 8),
+                            reinterpret_cast<const __m128i*>(blocks_ + int64_t{lowAt} * 8));
     const V byteWeights = _mm256_shuffle_epi8(
         vertical, _mm256_set1_epi16(static_cast<short>(Lane * 4 | (Lane * 4 + 1) << 8)));
     const V columns = _mm256_maddubs_epi16(blocks, byteWeights);
@@ -434,11 +433,71 @@ class BilinearSampler {
 // target pixels. Every group takes the general formula, which is exact
 // for opaque and fully transparent samples too: branching on the samples
 // would mispredict wherever a sprite's edge crosses a row.
+// Each pixel's weight e = a * p / 255, once per pixel: 16-bit lanes 0-3 of
+// each half hold pixels (0, 1, 2, 3 | 4, 5, 6, 7).
+KIT_AVX2_INLINE V PixelWeights(V low, V high, const BlendConstants& k) {
+  const V lowAlphas =
+      _mm256_setr_epi8(6, 7, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 6, 7, 14, 15,
+                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const V highAlphas =
+      _mm256_setr_epi8(-1, -1, -1, -1, 6, 7, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                       6, 7, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1);
+  const V alphas =
+      _mm256_or_si256(_mm256_shuffle_epi8(low, lowAlphas), _mm256_shuffle_epi8(high, highAlphas));
+  return Div255(_mm256_mullo_epi16(alphas, k.amount));
+}
+
+// A value per pixel (16-bit lanes 0-3 of each half, see PixelWeights)
+// spread over the four channels of the pixels in `low` and `high`.
+KIT_AVX2_INLINE void SpreadPerPixel(V perPixel, V* low, V* high) {
+  *low = _mm256_shuffle_epi8(
+      perPixel, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1,
+                                 0, 1, 2, 3, 2, 3, 2, 3, 2, 3));
+  *high = _mm256_shuffle_epi8(
+      perPixel, _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 4, 5, 4, 5, 4, 5,
+                                 4, 5, 6, 7, 6, 7, 6, 7, 6, 7));
+}
+
+template <int Mode, bool Tinted>
+KIT_AVX2_INLINE V BlendSampled8(V d, V low, V high, const BlendConstants& k) {
+  if constexpr (Mode == BLEND_ALPHA && !Tinted) {
+    // Byte pairs (d - 128, s - 128) weighted (255 - e, e) in one
+    // multiply-add, as for opaque pixels but with each pixel's weight:
+    // (255 - e, e) as a 16-bit lane is 256 e + 255 - e.
+    const V e = PixelWeights(low, high, k);
+    const V pairs = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(e, 8), e), Splat16(255));
+    V wLow, wHigh;
+    SpreadPerPixel(pairs, &wLow, &wHigh);
+    // The picture's alpha channel takes the mode's stand-in (pixel_math.h).
+    const V bias = Splat32(0x80808080u);
+    const V s = _mm256_or_si256(_mm256_packus_epi16(low, high), Splat32(0xFF000000u));
+    const V dx = _mm256_xor_si256(d, bias), sx = _mm256_xor_si256(s, bias);
+    // Removes the bias and adds Div255's rounding in one step.
+    const V unbias = Splat16(128 * 255 + 128);
+    const V outLow = _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_maddubs_epi16(wLow, _mm256_unpacklo_epi8(dx, sx)), unbias),
+        Splat16(257));
+    const V outHigh = _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_maddubs_epi16(wHigh, _mm256_unpackhi_epi8(dx, sx)), unbias),
+        Splat16(257));
+    return _mm256_packus_epi16(outLow, outHigh);
+  } else if constexpr ((Mode == BLEND_ADD || Mode == BLEND_SUBTRACT) && !Tinted) {
+    // The target gains or loses s e / 255, saturating as the formula's
+    // clamp does.
+    V eLow, eHigh;
+    SpreadPerPixel(PixelWeights(low, high, k), &eLow, &eHigh);
+    const V share = _mm256_packus_epi16(Div255(_mm256_mullo_epi16(Prepare<false>(low, k), eLow)),
+                                        Div255(_mm256_mullo_epi16(Prepare<false>(high, k), eHigh)));
+    return Mode == BLEND_ADD ? _mm256_adds_epu8(d, share) : _mm256_subs_epu8(d, share);
+  }
+  return BlendWide<Mode, Tinted, false>(d, low, high, k);
+}
+
 template <int Mode, bool Tinted, bool Kept>
 KIT_AVX2_INLINE void BlendSamples(const Group& group, V low, V high, const BlendConstants& k) {
   V* const at = reinterpret_cast<V*>(group.dst);
   const V d = _mm256_loadu_si256(at);
-  V out = BlendWide<Mode, Tinted, false>(d, low, high, k);
+  V out = BlendSampled8<Mode, Tinted>(d, low, high, k);
   if constexpr (Kept)
     out = _mm256_blendv_epi8(out, d,
                              _mm256_cmpgt_epi32(_mm256_set1_epi32(group.keep), LaneNumbers()));
@@ -450,29 +509,30 @@ constexpr int kPrefetchGroups = 8;
 
 // Draws the groups, each located two groups ahead and sampled one ahead of
 // its blend.
-template <int Mode, bool Tinted, bool Kept, bool Uniform, class Sampler>
+template <int Mode, bool Tinted, bool Kept, class Sampler, class Positions>
 KIT_AVX2_INLINE void BlendGroups(const Group* groups, int count, const Sampler& sampler,
-                                 const GroupPositions<Uniform>& positions,
-                                 const BlendConstants& k) {
+                                 const Positions& positions, const BlendConstants& k) {
   if (count == 0) return;
-  typename Sampler::Located located[2];
-  auto locate = [&](int i) KIT_AVX2_LAMBDA {
+  typename Sampler::Located ahead, further;
+  auto locate = [&](int i, typename Sampler::Located* out) KIT_AVX2_LAMBDA {
     V pu, pv;
     positions.At(groups[i], &pu, &pv);
-    sampler.Locate(pu, pv, &located[i & 1]);
+    sampler.Locate(pu, pv, out);
   };
   V low, high;
-  locate(0);
-  sampler.Fetch(located[0], &low, &high);
-  if (count > 1) locate(1);
+  locate(0, &ahead);
+  sampler.Fetch(ahead, &low, &high);
+  if (count > 1) locate(1, &ahead);
   for (int i = 0; i + 1 < count; ++i) {
     // The target is far larger than the caches; its pixels are asked for
     // well before they are blended.
     if (i + kPrefetchGroups < count)
       _mm_prefetch(reinterpret_cast<const char*>(groups[i + kPrefetchGroups].dst), _MM_HINT_T0);
-    if (i + 2 < count) locate(i + 2);
+    const bool more = i + 2 < count;
+    if (more) locate(i + 2, &further);
     V nextLow, nextHigh;
-    sampler.Fetch(located[(i + 1) & 1], &nextLow, &nextHigh);
+    sampler.Fetch(ahead, &nextLow, &nextHigh);
+    if (more) ahead = further;
     BlendSamples<Mode, Tinted, Kept>(groups[i], low, high, k);
     low = nextLow;
     high = nextHigh;
@@ -481,9 +541,9 @@ KIT_AVX2_INLINE void BlendGroups(const Group* groups, int count, const Sampler& 
 }
 
 // Runs shorter than a group, drawn through a padded copy of their pixels.
-template <int Mode, bool Tinted, bool Uniform, class Sampler>
+template <int Mode, bool Tinted, class Sampler, class Positions>
 KIT_AVX2 void BlendShortRun(const SampleRun& run, const Sampler& sampler,
-                            const GroupPositions<Uniform>& positions, const BlendConstants& k) {
+                            const Positions& positions, const BlendConstants& k) {
   Tail pixels(run.dst, run.n);
   const Group group{pixels.Pixels(), run.span.u, run.span.v, run.span.du, run.span.dv, 0};
   BlendGroups<Mode, Tinted, false>(&group, 1, sampler, positions, k);
@@ -526,13 +586,15 @@ class GroupBatch {
     return {at.dst, run.n - taken, {at.u, at.v, at.du, at.dv, run.span.maxU, run.span.maxV}};
   }
 
-  template <int Mode, bool Tinted, bool Uniform, class Sampler>
-  KIT_AVX2_INLINE void Draw(const Sampler& sampler, const GroupPositions<Uniform>& positions,
-                            const BlendConstants& k) {
+  // A short run's group reaches past its end, where only clamping is sure
+  // to keep it within the copy.
+  template <int Mode, bool Tinted, class Sampler, class Positions, class ClampedPositions>
+  KIT_AVX2_INLINE void Draw(const Sampler& sampler, const Positions& positions,
+                            const ClampedPositions& clamped, const BlendConstants& k) {
     BlendGroups<Mode, Tinted, false>(whole_, wholeCount_, sampler, positions, k);
     BlendGroups<Mode, Tinted, true>(partial_, partialCount_, sampler, positions, k);
     for (int i = 0; i < shortCount_; ++i)
-      BlendShortRun<Mode, Tinted>(shortRuns_[i], sampler, positions, k);
+      BlendShortRun<Mode, Tinted>(shortRuns_[i], sampler, clamped, k);
     wholeCount_ = partialCount_ = shortCount_ = 0;
   }
 
@@ -554,25 +616,26 @@ class GroupBatch {
   int wholeCount_ = 0, partialCount_ = 0, shortCount_ = 0;
 };
 
-template <int Mode, bool Tinted, bool Uniform, class Sampler>
+template <int Mode, bool Tinted, class Sampler, bool Uniform, bool Clamped>
 KIT_AVX2 void BlendRuns(const SampleRun* runs, int count, const SampleSource& source,
                         const BlendParams& p) {
   const BlendConstants k = MakeConstants(p);
   const Sampler sampler(source);
-  const GroupPositions<Uniform> positions(runs[0].span);
+  const GroupPositions<Uniform, Clamped> positions(runs[0].span);
+  const GroupPositions<Uniform, true> clamped(runs[0].span);
   GroupBatch batch;
   for (int i = 0; i < count; ++i) {
     SampleRun run = runs[i];
     while (run.n > 0) {
       const int taken = batch.Add(run);
       if (taken == 0) {
-        batch.template Draw<Mode, Tinted>(sampler, positions, k);
+        batch.template Draw<Mode, Tinted>(sampler, positions, clamped, k);
         continue;
       }
       run = GroupBatch::Rest(run, taken);
     }
   }
-  batch.template Draw<Mode, Tinted>(sampler, positions, k);
+  batch.template Draw<Mode, Tinted>(sampler, positions, clamped, k);
 }
 
 // The runs of an affine draw step alike; those of other draws may not.
@@ -586,6 +649,24 @@ bool ClampAlike(const SampleSpan& a, const SampleSpan& b) {
   return a.maxU == b.maxU && a.maxV == b.maxV;
 }
 
+// Whether every position of the runs lies where the copy gives what
+// clamping would: within the picture, or a texel beyond it when bordered.
+// The positions of a run run straight between its ends.
+bool NeedNoClamp(const SampleRun* runs, int count, const SampleSource& source) {
+  const int64_t reach = source.bordered ? int64_t{1} << 16 : 0;
+  auto within = [reach](int64_t first, int64_t step, int64_t walk, int32_t max) {
+    const int64_t last = first + step * walk;
+    return std::min(first, last) >= -reach && std::max(first, last) <= max + reach - (reach != 0);
+  };
+  for (const SampleRun& run : std::span(runs, count)) {
+    const SampleSpan& span = run.span;
+    const int64_t walk = std::max(run.n - 1, 0);
+    if (!within(span.u, span.du, walk, span.maxU) || !within(span.v, span.dv, walk, span.maxV))
+      return false;
+  }
+  return true;
+}
+
 template <int Mode, bool Tinted, class Sampler>
 KIT_AVX2 void BlendSampledT(const SampleRun* runs, int count, const SampleSource& source,
                             const BlendParams& p) {
@@ -593,10 +674,15 @@ KIT_AVX2 void BlendSampledT(const SampleRun* runs, int count, const SampleSource
   for (int from = 0, to; from < count; from = to) {
     for (to = from + 1; to < count && ClampAlike(runs[to].span, runs[from].span); ++to) {
     }
-    if (StepAlike(runs + from, to - from))
-      BlendRuns<Mode, Tinted, true, Sampler>(runs + from, to - from, source, p);
+    const SampleRun* part = runs + from;
+    const int n = to - from;
+    const bool alike = StepAlike(part, n), free = NeedNoClamp(part, n, source);
+    if (alike && free)
+      BlendRuns<Mode, Tinted, Sampler, true, false>(part, n, source, p);
+    else if (alike)
+      BlendRuns<Mode, Tinted, Sampler, true, true>(part, n, source, p);
     else
-      BlendRuns<Mode, Tinted, false, Sampler>(runs + from, to - from, source, p);
+      BlendRuns<Mode, Tinted, Sampler, false, true>(part, n, source, p);
   }
 }
 
