@@ -681,6 +681,8 @@ KIT_AVX2 void BlendSampledT(const SampleRun* runs, int count, const SampleSource
       BlendRuns<Mode, Tinted, Sampler, true, false>(part, n, source, p);
     else if (alike)
       BlendRuns<Mode, Tinted, Sampler, true, true>(part, n, source, p);
+    else if (free)
+      BlendRuns<Mode, Tinted, Sampler, false, false>(part, n, source, p);
     else
       BlendRuns<Mode, Tinted, Sampler, false, true>(part, n, source, p);
   }

@@ -10,8 +10,7 @@ constexpr double kMargin = 4096;
 }  // namespace
 
 ShapeRows::ShapeRows(const SampleShape& shape, const std::array<double, 3>& u,
-                     const std::array<double, 3>& v, bool roundsClose)
-    : active_(roundsClose) {
+                     const std::array<double, 3>& v, bool roundsClose) {
   const int weights[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
   for (int k = 0; k < 4; ++k) {
     const double cu = weights[k][0], cv = weights[k][1];
@@ -23,11 +22,12 @@ ShapeRows::ShapeRows(const SampleShape& shape, const std::array<double, 3>& u,
     Pair& rowStep = rowStep_[k / 2];
     Pair& perColumn = perColumn_[k / 2];
     const int lane = k % 2;
-    if (perX == 0) {
-      // A sum that stays the same along a row limits no pixel of it.
+    if (perX == 0 || !roundsClose) {
+      // A sum that stays the same along a row limits no pixel of it; nor
+      // does one whose positions are not sure to stay close.
       perColumn[lane] = 1;
-      low_[k / 2][lane] = shape.empty ? 1e300 : -1e300;
-      high_[k / 2][lane] = shape.empty ? -1e300 : 1e300;
+      low_[k / 2][lane] = shape.empty && roundsClose ? 1e300 : -1e300;
+      high_[k / 2][lane] = shape.empty && roundsClose ? -1e300 : 1e300;
       continue;
     }
     rowAt[lane] = cu * u[2] + cv * v[2];

@@ -71,30 +71,27 @@ class ShapeRows {
   // Narrows [*first, *end), the pixels of the row at height yc (a pixel
   // centre), to those that may show something.
   void Narrow(double yc, int* first, int* end) const {
-    if (!active_) return;
     // Two sums at a time; the compiler keeps each pair in one register.
+    auto larger = [](auto a, auto b) { return a < b ? b : a; };
+    auto smaller = [](auto a, auto b) { return b < a ? b : a; };
     const Pair rows = {yc, yc};
     const Pair at[2] = {rowAt_[0] + rowStep_[0] * rows, rowAt_[1] + rowStep_[1] * rows};
-    const Pair lows[2] = {(low_[0] - at[0]) * perColumn_[0], (low_[1] - at[1]) * perColumn_[1]};
-    const Pair highs[2] = {(high_[0] - at[0]) * perColumn_[0], (high_[1] - at[1]) * perColumn_[1]};
-    const Pair fromPair = lows[0] < lows[1] ? lows[1] : lows[0];
-    const Pair toPair = highs[1] < highs[0] ? highs[1] : highs[0];
-    const double from = fromPair[0] < fromPair[1] ? fromPair[1] : fromPair[0];
-    const double to = toPair[1] < toPair[0] ? toPair[1] : toPair[0];
+    const Pair from2 = larger((low_[0] - at[0]) * perColumn_[0], (low_[1] - at[1]) * perColumn_[1]);
+    const Pair to2 =
+        smaller((high_[0] - at[0]) * perColumn_[0], (high_[1] - at[1]) * perColumn_[1]);
+    const double from = larger(from2[0], from2[1]), to = smaller(to2[0], to2[1]);
     // Centres x + 0.5 within [from, to], with a pixel of slack each way;
     // truncation moves a negative bound a pixel, which the slack covers.
-    auto pixel = [](double centre) {
-      const double limit = 1 << 30;
-      return static_cast<int>((centre < -limit ? -limit : limit < centre ? limit : centre) - 0.5);
-    };
-    *first = std::max(*first, pixel(from) - 2);
-    *end = from <= to ? std::min(*end, pixel(to) + 2) : *first;
+    const double limit = 1 << 30;
+    const int firstIn = static_cast<int>(larger(smaller(from, limit), -limit) - 0.5) - 2;
+    const int endIn = static_cast<int>(larger(smaller(to, limit), -limit) - 0.5) + 2;
+    *first = std::max(*first, firstIn);
+    *end = from <= to ? std::min(*end, endIn) : *first;
   }
 
  private:
   using Pair = double __attribute__((vector_size(16)));
 
-  bool active_ = false;
   // For the sums u, v, u + v and u - v, in pairs: s = rowAt + rowStep yc +
   // (x + 0.5) / perColumn, with its bounds ordered so that `low_` limits
   // the first pixel.
