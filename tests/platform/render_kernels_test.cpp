@@ -3,11 +3,15 @@
 // widths.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/render/image.h"
 #include "platform/render/kernels.h"
+#include "platform/render/sample_copy.h"
 
 namespace {
 
@@ -153,6 +157,79 @@ TEST_P(KernelTest, SampledDrawingMatchesTheReference) {
     reference_.blendNearest(expectedRuns.data(), kRows, {texels.data(), width + 1}, params);
     vector_->blendNearest(actualRuns.data(), kRows, {texels.data(), width + 1}, params);
     ASSERT_EQ(actual, expected);
+  }
+}
+
+// More runs and groups than the vector kernels take at once, runs longer
+// than they take in one piece and runs shorter than a vector among them.
+TEST_P(KernelTest, ManyLongAndShortRunsMatchTheReference) {
+  constexpr int kRunLengths[] = {1000, 3, 7, 8, 9, 257, 0, 40, 513, 1, 16, 300};
+  constexpr int kRuns = 700;
+  const int width = 24, height = 17;
+  const std::vector<uint32_t> texels = Picture(width, height);
+  const std::vector<uint32_t> blocks = Blocks(texels, width, height);
+  std::uniform_int_distribution<int32_t> start(-200000, 1800000), step(-9000, 9000);
+  for (int mode : {BLEND_ALPHA, BLEND_ADD, BLEND_SUBTRACT, BLEND_MULTIPLY}) {
+    kit::BlendParams params;
+    params.mode = mode;
+    params.amount = 1 + random_() % 255;
+    // Each run in a stretch of its own, as the rows of a draw are.
+    std::vector<kit::SampleRun> expectedRuns, actualRuns;
+    std::vector<uint32_t> expected = Pixels(kRuns * 1000, 0), actual = expected;
+    for (int i = 0; i < kRuns; ++i) {
+      const int n = kRunLengths[i % std::size(kRunLengths)];
+      const kit::SampleSpan span{start(random_), start(random_),    step(random_),
+                                 step(random_),  (width - 1) << 16, (height - 1) << 16};
+      expectedRuns.push_back({expected.data() + i * 1000, n, span});
+      actualRuns.push_back({actual.data() + i * 1000, n, span});
+    }
+    SCOPED_TRACE(testing::Message() << "mode " << mode << " amount " << params.amount);
+    reference_.blendBilinear(expectedRuns.data(), kRuns, {blocks.data(), width}, params);
+    vector_->blendBilinear(actualRuns.data(), kRuns, {blocks.data(), width}, params);
+    ASSERT_EQ(actual, expected);
+  }
+}
+
+// A picture's own copy repeats its first column and row before it, so the
+// vector kernels read positions up to a texel beyond the picture without
+// clamping them: every such pixel is still what the reference's clamping
+// gives, on both sides of every edge.
+TEST_P(KernelTest, BorderedCopiesGiveWhatClampingGives) {
+  const int width = 13, height = 9;
+  std::unique_ptr<kit::Image> picture = kit::MakeImage(width, height);
+  picture->pixels = Pixels(width * height, 0x00FF00);
+  const kit::SampleSource source = kit::SampleSourceFor(*picture, true, 0x00FF00, true);
+  ASSERT_TRUE(source.bordered);
+  // Runs from anywhere within a texel of the picture to anywhere else
+  // within it; in half the rounds some runs also reach further.
+  std::uniform_int_distribution<int32_t> reachU(-65536, (width << 16) - 1);
+  std::uniform_int_distribution<int32_t> reachV(-65536, (height << 16) - 1);
+  for (int mode : {BLEND_ALPHA, BLEND_ADD, BLEND_SUBTRACT, BLEND_MULTIPLY}) {
+    for (int round = 0; round < 20; ++round) {
+      kit::BlendParams params;
+      params.mode = mode;
+      params.amount = round % 4 < 2 ? 255 : 1 + random_() % 255;
+      std::vector<kit::SampleRun> expectedRuns, actualRuns;
+      std::vector<uint32_t> expected = Pixels(kRows * kRowLength, 0), actual = expected;
+      for (int row = 0; row < kRows; ++row) {
+        const int n = kLengths[row];
+        auto walk = [n](int32_t from, int32_t to) { return n > 1 ? (to - from) / (n - 1) : 0; };
+        const int32_t u = reachU(random_), v = reachV(random_);
+        kit::SampleSpan span{u,
+                             v,
+                             walk(u, reachU(random_)),
+                             walk(v, reachV(random_)),
+                             (width - 1) << 16,
+                             (height - 1) << 16};
+        if (round % 2 != 0 && row % 3 == 0) span.du = 40000;
+        expectedRuns.push_back({expected.data() + row * kRowLength, n, span});
+        actualRuns.push_back({actual.data() + row * kRowLength, n, span});
+      }
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " round " << round);
+      reference_.blendBilinear(expectedRuns.data(), kRows, source, params);
+      vector_->blendBilinear(actualRuns.data(), kRows, source, params);
+      ASSERT_EQ(actual, expected);
+    }
   }
 }
 

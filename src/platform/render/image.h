@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/sample_shape.h"
+
 namespace kit {
 
 // No picture the game draws comes near this; anything larger is refused
@@ -20,8 +22,12 @@ constexpr int kMaxImageSide = 8192;
 struct SampleCopy {
   std::vector<uint32_t> pixels;  // (width + 1) x (height + 1)
   // For bilinear sampling: each texel's 2 x 2 neighbourhood, 16 bytes in
-  // the order the filter consumes them (see sample_copy.cpp).
-  std::vector<uint32_t> blocks;  // width x height x 4
+  // the order the filter consumes them, from one texel before the first
+  // column and row on (see sample_copy.cpp).
+  std::vector<uint32_t> blocks;  // (width + 1) x (height + 1) x 4
+  // Where each sampler can see anything (see sample_shape.h).
+  SampleShape nearestShape;
+  SampleShape bilinearShape;
   uint32_t revision = 0;
   uint32_t key = 0;
   bool ready = false;

@@ -1,7 +1,6 @@
 #include "platform/handle_table.h"
-#include "platform/render/image.h"
-
 #include "platform/kit.h"
+#include "platform/render/image.h"
 
 namespace kit {
 
@@ -15,8 +14,7 @@ HandleTable<Image>& Images() {
 }  // namespace
 
 std::unique_ptr<Image> MakeImage(int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
-    return nullptr;
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return nullptr;
   auto image = std::make_unique<Image>();
   image->width = width;
   image->height = height;
@@ -29,11 +27,17 @@ int AddImage(std::unique_ptr<Image> image) {
   return Images().Add(std::move(image));
 }
 
-Image* FindImage(int handle) { return Images().Find(handle); }
+Image* FindImage(int handle) {
+  return Images().Find(handle);
+}
 
-bool RemoveImage(int handle) { return Images().Remove(handle) != nullptr; }
+bool RemoveImage(int handle) {
+  return Images().Remove(handle) != nullptr;
+}
 
-void RemoveAllImages() { Images().Clear(); }
+void RemoveAllImages() {
+  Images().Clear();
+}
 
 Image& BackBuffer() {
   static Image backBuffer = [] {

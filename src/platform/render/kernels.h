@@ -22,10 +22,14 @@ struct BlendParams {
 
 // A picture's sample copy (see SampleCopy). For nearest sampling, `pixels`
 // are its texels, `stride` apart row from row. For bilinear sampling they
-// are its 2 x 2 blocks, four words per texel, `stride` texels a row.
+// are its 2 x 2 blocks, four words per texel, `stride` texels a row. When
+// `bordered`, the blocks of the column and row before the picture are there
+// too and filter to what clamping to its edge gives, so positions that
+// reach up to a texel beyond the picture need no clamping.
 struct SampleSource {
   const uint32_t* pixels;
   int stride;
+  bool bordered = false;
 };
 
 // A piece of row of a mapped draw. Pixel i samples at
@@ -52,7 +56,9 @@ struct RenderKernels {
   // over n pixels.
   void (*fillRow)(uint32_t* dst, uint32_t color, int n, const BlendParams& p);
   // Samples the runs of a mapped draw and blends them onto their targets
-  // (the key is already in the sample copy, so p.keyed is not used).
+  // (the key is already in the sample copy, so p.keyed is not used). The
+  // runs of one call never share a pixel, as a draw covers each pixel
+  // once, so they may be drawn in any order.
   void (*blendNearest)(const SampleRun* runs, int count, const SampleSource& source,
                        const BlendParams& p);
   void (*blendBilinear)(const SampleRun* runs, int count, const SampleSource& source,

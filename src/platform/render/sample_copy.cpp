@@ -57,6 +57,9 @@ void MakeCopy(const Image& image, bool colorKey, uint32_t key, SampleCopy& copy)
   }
   std::copy_n(out + static_cast<size_t>(image.height - 1) * stride, stride,
               out + static_cast<size_t>(image.height) * stride);
+  copy.nearestShape = ShapeOfCells(image.width, image.height, [&](int x, int y) {
+    return Visible(out[static_cast<size_t>(y) * stride + x]);
+  });
   copy.revision = image.revision;
   copy.key = key;
   copy.ready = true;
@@ -66,22 +69,32 @@ void MakeCopy(const Image& image, bool colorKey, uint32_t key, SampleCopy& copy)
 // Block word c of texel (x, y) holds channel c (blue, green, red, alpha) of
 // its four texels as bytes: top-left, bottom-left, top-right, bottom-right.
 // Filtering each byte pair down its column and then the two columns across
-// takes them in exactly this order.
+// takes them in exactly this order. The blocks start one column and one row
+// before the picture, where the picture's first column and row repeat: a
+// position up to a texel outside then filters to what clamping it would
+// give, and needs no clamping.
 void MakeBlocks(const Image& image, SampleCopy& copy) {
   const int stride = image.width + 1;
-  copy.blocks.resize(static_cast<size_t>(image.width) * image.height * 4);
+  copy.blocks.resize(static_cast<size_t>(stride) * (image.height + 1) * 4);
   uint32_t* block = copy.blocks.data();
-  for (int y = 0; y < image.height; ++y) {
-    const uint32_t* top = copy.pixels.data() + static_cast<size_t>(y) * stride;
-    const uint32_t* bottom = top + stride;
-    for (int x = 0; x < image.width; ++x) {
+  auto texel = [&](int x, int y) {
+    return copy.pixels[static_cast<size_t>(std::max(y, 0)) * stride + std::max(x, 0)];
+  };
+  for (int y = -1; y < image.height; ++y) {
+    for (int x = -1; x < image.width; ++x) {
+      const uint32_t topLeft = texel(x, y), bottomLeft = texel(x, y + 1);
+      const uint32_t topRight = texel(x + 1, y), bottomRight = texel(x + 1, y + 1);
       for (int shift = 0; shift < 32; shift += 8) {
         auto channel = [shift](uint32_t texel) { return (texel >> shift) & 0xFF; };
-        *block++ = channel(top[x]) | channel(bottom[x]) << 8 | channel(top[x + 1]) << 16 |
-                   channel(bottom[x + 1]) << 24;
+        *block++ = channel(topLeft) | channel(bottomLeft) << 8 | channel(topRight) << 16 |
+                   channel(bottomRight) << 24;
       }
     }
   }
+  copy.bilinearShape = ShapeOfCells(image.width, image.height, [&](int x, int y) {
+    const uint32_t* top = copy.pixels.data() + static_cast<size_t>(y) * stride + x;
+    return Visible(top[0]) || Visible(top[1]) || Visible(top[stride]) || Visible(top[stride + 1]);
+  });
   copy.blocksReady = true;
 }
 
@@ -94,7 +107,13 @@ SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key, bool bil
     MakeCopy(image, colorKey, key, copy);
   if (!bilinear) return {copy.pixels.data(), image.width + 1};
   if (!copy.blocksReady) MakeBlocks(image, copy);
-  return {copy.blocks.data(), image.width};
+  const int stride = image.width + 1;
+  return {copy.blocks.data() + static_cast<size_t>(stride + 1) * 4, stride, true};
+}
+
+const SampleShape& SampleShapeOf(const Image& image, bool colorKey, bool bilinear) {
+  const SampleCopy& copy = colorKey ? image.keyedCopy : image.plainCopy;
+  return bilinear ? copy.bilinearShape : copy.nearestShape;
 }
 
 }  // namespace kit

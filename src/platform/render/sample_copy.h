@@ -13,4 +13,7 @@ namespace kit {
 // nearest sampling, 2 x 2 blocks for bilinear sampling.
 SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key, bool bilinear);
 
+// The shape of the copy SampleSourceFor last made ready for these settings.
+const SampleShape& SampleShapeOf(const Image& image, bool colorKey, bool bilinear);
+
 }  // namespace kit

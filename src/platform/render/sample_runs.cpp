@@ -1,6 +1,5 @@
 #include "platform/render/sample_runs.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kit {
@@ -14,31 +13,16 @@ FixedRange RangeFor(int size, bool bilinear) {
   return {0.0, (size << 16) - 1};
 }
 
-// floor(x) for -2^30 <= x < 2^30: truncating a number made positive.
-inline int32_t FloorToInt(double x) {
-  constexpr double kShift = 1 << 30;
-  return static_cast<int32_t>(static_cast<int64_t>(x + kShift) - (1 << 30));
-}
-
-// Positions stay within +-2^29 in 16.16, far outside any picture, so the
-// 32-bit steps of a piece never overflow.
-constexpr double kReach = 1 << 29;
+}  // namespace
 
 // The 16.16 step of a coordinate moving by `step` per pixel, bounded so
 // that `walk` steps stay within reach. Inside a span every position lies
 // within the picture, so the bound changes nothing there; it only tames
 // quads too small or too far for the doubles to say much.
-int32_t FixedStep(double step, double walk) {
+int32_t SampleRuns::FixedStep(double step, double walk) {
   const double reach = kReach / walk;
   return FloorToInt(std::clamp(step * 65536.0 + 0.5, -reach, reach));
 }
-
-// The 16.16 position `offset` steps after a point at texel coordinate `at`.
-int32_t FixedStart(double at, const FixedRange& range, int offset, int32_t step) {
-  return FloorToInt(std::clamp(at * 65536.0 + range.bias, -kReach, kReach)) + offset * step;
-}
-
-}  // namespace
 
 SampleRuns::SampleRuns(int width, int height, bool bilinear, const SampleSource& source,
                        const BlendParams& params)
@@ -62,8 +46,7 @@ void SampleRuns::SetSteady(double du, double dv) {
 }
 
 void SampleRuns::Add(uint32_t* dst, int offset, int n, double u, double v, double du, double dv) {
-  if (count_ == kBatch) Flush();
-  SampleRun& run = runs_[count_++];
+  SampleRun& run = NextRun();
   run.dst = dst;
   run.n = n;
   run.span.du = steady_ ? du_ : FixedStep(du, offset + n);

@@ -2,6 +2,7 @@
 // positions, collected and handed to the sampling kernels in batches.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/render/kernels.h"
@@ -20,6 +21,8 @@ struct FixedRange {
 
 class SampleRuns {
  public:
+  static constexpr int kBatch = 512;
+
   SampleRuns(int width, int height, bool bilinear, const SampleSource& source,
              const BlendParams& params);
   ~SampleRuns();
@@ -27,13 +30,53 @@ class SampleRuns {
   // Lets every run step by (du, dv) texels per pixel, as in an affine draw,
   // when no piece could overflow at those steps.
   void SetSteady(double du, double dv);
+  bool Steady() const { return steady_; }
 
   // Draws n pixels from dst on, starting `offset` pixels past a point where
   // the texel coordinates are (u, v) and move by (du, dv) per pixel.
   void Add(uint32_t* dst, int offset, int n, double u, double v, double du, double dv);
 
+  // For drawing whole rows at steady steps: what Add makes of a point's
+  // texel coordinates, and room for the next run.
+  struct Steps {
+    FixedRange u, v;
+    int32_t du, dv;
+  };
+  Steps SteadySteps() const { return {u_, v_, du_, dv_}; }
+  SampleRun& NextRun() {
+    if (count_ == kBatch) Flush();
+    return runs_[count_++];
+  }
+  // Room for up to `count` (at most kBatch) runs, of which the first `used`
+  // are then kept with Commit.
+  SampleRun* Reserve(int count) {
+    if (count_ + count > kBatch) Flush();
+    return runs_ + count_;
+  }
+  void Commit(int used) { count_ += used; }
+  // Positions stay within +-2^29 in 16.16, far outside any picture, so the
+  // 32-bit steps of a piece never overflow.
+  static constexpr double kReach = 1 << 29;
+
+  // The 16.16 position `offset` steps after a point at texel coordinate `at`.
+  static int32_t FixedStart(double at, const FixedRange& range, int offset, int32_t step) {
+    return FloorToInt(Clamp(at * 65536.0 + range.bias, -kReach, kReach)) + offset * step;
+  }
+
+  // std::clamp to the bit, NaN included, as two comparisons the compiler
+  // keeps free of branches.
+  static double Clamp(double x, double low, double high) {
+    return std::min(std::max(x, low), high);
+  }
+
  private:
-  static constexpr int kBatch = 512;
+  // floor(x) for -2^30 <= x < 2^30: truncating a number made positive.
+  static int32_t FloorToInt(double x) {
+    constexpr double kShift = 1 << 30;
+    return static_cast<int32_t>(static_cast<int64_t>(x + kShift) - (1 << 30));
+  }
+
+  static int32_t FixedStep(double step, double walk);
 
   void Flush();
 
