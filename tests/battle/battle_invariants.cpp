@@ -396,6 +396,12 @@ void BattleWatch::CheckDrawList(std::vector<std::string>& out) const {
   listed[DRAW_CLASS_EFFECT] += g_ForegroundEffectCount;
   for (int16_t state : g_ItemState) pooled[DRAW_CLASS_ITEM] += state >= 1;
   const char* names[7] = {"players", "familiars", "shots", "effects", "", "items", "hazards"};
+  // A hop that lands in the drawing raises its dust after the list was
+  // built: at most one effect per player is missing from it.
+  const int32_t lateEffects = pooled[DRAW_CLASS_EFFECT] - listed[DRAW_CLASS_EFFECT];
+  if (lateEffects >= 0 && lateEffects <= PlayersInPlay()) {
+    listed[DRAW_CLASS_EFFECT] = pooled[DRAW_CLASS_EFFECT];
+  }
   for (int32_t c = 0; c < 7; ++c) {
     if (c == DRAW_CLASS_BLOCK || listed[c] == pooled[c]) continue;
     Fail(out, std::string("draw list holds ") + std::to_string(listed[c]) + " " + names[c] +
