@@ -130,6 +130,7 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     CheckRoundTime(out);
     CheckRoundLength(out);
     CheckMatchDecision(out);
+    CheckEffects(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -396,6 +397,12 @@ void BattleWatch::CheckDrawList(std::vector<std::string>& out) const {
   listed[DRAW_CLASS_EFFECT] += g_ForegroundEffectCount;
   for (int16_t state : g_ItemState) pooled[DRAW_CLASS_ITEM] += state >= 1;
   const char* names[7] = {"players", "familiars", "shots", "effects", "", "items", "hazards"};
+  // A hop that lands in the drawing raises its dust after the list was
+  // built: at most one effect per player is missing from it.
+  const int32_t lateEffects = pooled[DRAW_CLASS_EFFECT] - listed[DRAW_CLASS_EFFECT];
+  if (lateEffects >= 0 && lateEffects <= PlayersInPlay()) {
+    listed[DRAW_CLASS_EFFECT] = pooled[DRAW_CLASS_EFFECT];
+  }
   for (int32_t c = 0; c < 7; ++c) {
     if (c == DRAW_CLASS_BLOCK || listed[c] == pooled[c]) continue;
     Fail(out, std::string("draw list holds ") + std::to_string(listed[c]) + " " + names[c] +
@@ -462,6 +469,38 @@ void BattleWatch::CheckMatchDecision(std::vector<std::string>& out) const {
   if (g_MatchWinner == 0) Fail(out, "a match counted without a winner");
   const int32_t mostWinners = g_TeamMode == 1 ? PlayersInPlay() - 1 : 1;
   if (won > mostWinners) Fail(out, std::to_string(won) + " matches won at once");
+}
+
+// Live effects are kinds that are made, with life left; special hits name
+// two players in play; an emitter lives only while its owner's spell card
+// runs; only the foreground band is flagged; a white flash has a length.
+void BattleWatch::CheckEffects(std::vector<std::string>& out) const {
+  for (int i = 0; i < EFFECT_CAPACITY; ++i) {
+    if (g_EffectInUse[i] != 1) continue;
+    const EffectRecord& e = g_Effects[i];
+    const std::string which = "effect " + std::to_string(i) + " of kind " + std::to_string(e.kind);
+    const bool special =
+        e.kind == EFFECT_KIND_SPECIAL_HIT_TIMED || e.kind == EFFECT_KIND_SPECIAL_HIT_DRAIN;
+    const bool made =
+        (e.kind >= 0 && e.kind <= 51 && e.kind != 29 && e.kind != 30) || e.kind == 71 || special;
+    if (!made) Fail(out, which + " is never made");
+    if (e.life < 1 || e.life > (special ? 9000 : 300)) {
+      Fail(out, which + " with life " + std::to_string(e.life));
+    }
+    const bool inPlay = [](int32_t s) { return s >= 0 && s < PlayersInPlay(); }(e.angle) &&
+                        e.slot >= 0 && e.slot < PlayersInPlay();
+    if (special && !inPlay)
+      Fail(out, which + " names slots " + std::to_string(e.slot) + ", " + std::to_string(e.angle));
+    if (e.kind == 48 &&
+        (e.slot < 0 || e.slot >= PLAYER_SLOTS || g_Players[e.slot].state != STATE_SPELL_CARD)) {
+      Fail(out, which + " outlives its owner's spell card");
+    }
+    if (e.foreground != 0 && e.kind != 71) Fail(out, which + " drawn in the foreground");
+  }
+  if (g_FlashTimer > 0 && g_FlashLength <= 0) {
+    Fail(out,
+         "flash " + std::to_string(g_FlashTimer) + " of length " + std::to_string(g_FlashLength));
+  }
 }
 
 void BattleWatch::Remember() {

@@ -2,13 +2,17 @@
 // arenas and both presentation rates, driven by seeded random input, with
 // every invariant checked after every frame.
 //
-// The fighters' own shots hit, knock back and knock out. Until the spell
-// cards and the effects exist, a stand-in plays their part now and then: it
-// starts special-attack cut-ins and declaration freezes and grants power-ups,
-// so that freezes and cut-in blows happen too; and it holds fighters in
-// attack, skill, charge and spell-card poses for a while, so that the
-// drawing's spins, hops and lunges run. Calm battles, where the fighters
-// only walk, run their rounds out of time.
+// The fighters' own shots hit, knock back and knock out, with their real
+// effects. Until the spell cards exist, a stand-in plays their part now and
+// then: the spell card's shot of characters 0 and 10 strikes a fighter
+// (through the real hit event, which starts the special-attack cut-in),
+// other owners' hit events and effect requests happen at random fighters
+// (special hits, marks, emitters and homing particles among them),
+// declaration freezes start and power-ups are granted, so that freezes and
+// cut-in blows happen too; and it holds fighters in attack, skill, charge
+// and spell-card poses for a while, so that the drawing's spins, hops and
+// lunges run. Calm battles, where the fighters only walk, run their rounds out
+// of time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_invariants.h"
+#include "battle/effects.h"
 #include "battle/sprite_cells.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"
@@ -181,18 +186,40 @@ void SoakBattleTest::HoldPoses() {
   }
 }
 
+// A shot of the slot's, made by hand where it strikes the victim.
+BattleObject HandMadeShot(int32_t s, int16_t owner, int32_t attack, const BattleObject& victim) {
+  BattleObject shot{};
+  shot.state = 1;
+  shot.characterId = owner;
+  shot.attackNumber = attack;
+  shot.slot = static_cast<int16_t>(s);
+  shot.x = victim.x;
+  shot.y = victim.y;
+  return shot;
+}
+
 void SoakBattleTest::StandInForLaterParts() {
   if (calm || g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
   HoldPoses();
   const int32_t s = Roll(0, PlayersInPlay() - 1);
   if (Chance(30) && g_Players[s].state <= STATE_WALK) Pose(s);
   if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
-  if (Chance(400)) {
-    g_CutInTimer = CUT_IN_FRAMES;
-    g_CutInAttacker = s;
-    g_CutInVictim = Roll(0, PlayersInPlay() - 1);
+  // The requests first: an emitter made just before a freeze would stand
+  // through it whatever its owner does next.
+  if (Chance(60)) SpawnEffect(g_Players[s], Roll(0, 54));
+  BattleObject& victim = g_Players[Roll(0, PlayersInPlay() - 1)];
+  if (Chance(60)) {
+    static constexpr int16_t kOwners[] = {0, 1, 2, 3, 4, 5, 8, 10, OWNER_ID_ARENA_HAZARD};
+    BattleObject shot = HandMadeShot(s, kOwners[Roll(0, 8)], Roll(1, 10), victim);
+    shot.knockdownMeter = static_cast<float>(Roll(0, SHOT_CAPACITY - 1));
+    DispatchShotHit(shot, victim, Roll(0, 16));
+  }
+  // Rare: a cut-in holds the battle for 280 frames of full-screen drawing.
+  if (Chance(6000)) {
     g_AttackTables[s].attacks[5].damage = static_cast<uint16_t>(Roll(0, 200));
-    g_FreezeTimer = Chance(3) ? KO_FREEZE_FRAMES : CUT_IN_FRAMES;
+    BattleObject shot = HandMadeShot(s, Chance(2) ? 0 : 10, 6, victim);
+    DispatchShotHit(shot, victim, 0);
+    if (Chance(3)) g_FreezeTimer = KO_FREEZE_FRAMES;  // a shorter freeze cuts it short
   } else if (Chance(300)) {
     g_FreezeTimer = KO_FREEZE_FRAMES;
   }
