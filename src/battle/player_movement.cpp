@@ -52,27 +52,6 @@ float WalkSpeed(const BattleObject& player, int32_t s) {
   return WALK_SPEEDS[id] + (InPowerUp(s) ? POWER_UP_SPEED_BONUS[id] : 0.0f);
 }
 
-// The heading the four direction counters ask for; false when they give
-// none (nothing held, or both of a pair).
-bool SteeringHeading(int32_t s, int32_t& heading) {
-  const bool up = g_HeldUp[s] > 0;
-  const bool down = g_HeldDown[s] > 0;
-  const bool left = g_HeldLeft[s] > 0;
-  const bool right = g_HeldRight[s] > 0;
-  if (!up && down) {
-    heading = left ? 160 : right ? 224 : 192;
-  } else if (up && !down) {
-    heading = left ? 96 : right ? 32 : 64;
-  } else if (left && !right) {
-    heading = 128;
-  } else if (right && !left) {
-    heading = 0;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 float ChargeSteeringFactor(const BattleObject& player) {
   if (player.characterId == 0) return 0.9f;
   if (player.characterId == 5) return 0.75f;
@@ -209,6 +188,25 @@ float StandStill(float v) {
 }
 
 }  // namespace
+
+bool SteeringHeading(int32_t s, int32_t& heading) {
+  const bool up = g_HeldUp[s] > 0;
+  const bool down = g_HeldDown[s] > 0;
+  const bool left = g_HeldLeft[s] > 0;
+  const bool right = g_HeldRight[s] > 0;
+  if (!up && down) {
+    heading = left ? 160 : right ? 224 : 192;
+  } else if (up && !down) {
+    heading = left ? 96 : right ? 32 : 64;
+  } else if (left && !right) {
+    heading = 128;
+  } else if (right && !left) {
+    heading = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void BlendVelocity(float& vx, float& vy, float targetX, float targetY, int32_t b, int32_t c) {
   vx = (static_cast<float>(b) * vx + static_cast<float>(c) * targetX) / static_cast<float>(b + c);

@@ -9,3 +9,6 @@
 // Eases a velocity toward a target: v = (b x v + c x target) / (b + c).
 void BlendVelocity(float& vx, float& vy, float targetX, float targetY, int32_t b, int32_t c);
 void UpdatePlayerMovement(BattleObject& player, int32_t slot);
+// The heading the slot's four direction counters ask for; false when they
+// give none (nothing held, or both of a pair).
+bool SteeringHeading(int32_t slot, int32_t& heading);

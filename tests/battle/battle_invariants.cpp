@@ -131,6 +131,9 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     CheckRoundLength(out);
     CheckMatchDecision(out);
     CheckEffects(out);
+    CheckSkillsAndCharges(out);
+    CheckWindUpsMoveOn(out);
+    CheckFamiliars(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -225,11 +228,15 @@ void BattleWatch::CheckClocks(std::vector<std::string>& out) const {
 }
 
 // A shot that leaves the play area ends in its update; only character 8's
-// attack 6 may fly on beyond it.
+// attack 6 may fly on beyond it. A shot made this frame has had no update
+// yet: one fired from a familiar flown off the arena stands outside until
+// its first update ends it.
 void BattleWatch::CheckShots(std::vector<std::string>& out) const {
   for (int i = 0; i < SHOT_CAPACITY; ++i) {
     const BattleObject& shot = g_Shots[i];
-    if (shot.state == 0 || (shot.characterId == 8 && shot.attackNumber == 6)) continue;
+    if (shot.state == 0 || shot.timer == 0 || (shot.characterId == 8 && shot.attackNumber == 6)) {
+      continue;
+    }
     if (shot.x < -64.0f || shot.x > 704.0f || shot.y < -64.0f || shot.y > 544.0f) {
       std::ostringstream what;
       what << "shot " << i << " (owner " << shot.characterId << ", attack " << shot.attackNumber
@@ -515,6 +522,92 @@ void BattleWatch::Remember() {
   matchesWon_ = TotalMatchesWon();
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     states_[s] = g_Players[s].state;
+    timers_[s] = g_Players[s].timer;
     roundWins_[s] = g_RoundWins[s];
+  }
+}
+
+// A skill, a bomb or a wind-up runs its own course to its end: its timer
+// never leaves the range its start gives it, so none can hold a fighter for
+// good.
+void BattleWatch::CheckSkillsAndCharges(std::vector<std::string>& out) const {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const BattleObject& p = g_Players[s];
+    const int32_t id = p.characterId;
+    const int32_t t = p.timer;
+    const int32_t charge = g_ChargeFrames[s];
+    std::ostringstream what;
+    what << "player " << s << " (character " << id << ") in state " << p.state << " with timer "
+         << t << ", charge " << charge << ", height " << p.z;
+    bool fine = true;
+    if (p.state == STATE_SKILL) {
+      switch (id) {
+        case 1:
+          fine = t >= 1 && t <= 48 && p.z <= 0.0f;
+          break;
+        case 2:
+          fine = t >= 0 && t < 26;
+          break;
+        case 3:
+          fine = t >= 0 && t < 55;
+          break;
+        case 4:
+          fine = (t >= 0 && t < 48) || (t > 500 && t < 520);
+          break;
+        case 5:
+        case 6:
+        case 7:
+          fine = t >= 0 && t < 102;
+          break;
+        case 8:
+          fine = t >= 0 && t < 60;
+          break;
+        default:
+          fine = false;
+          break;
+      }
+    } else if (p.state == STATE_BOMB || p.state == STATE_BOMB_HIT) {
+      fine = (id == 0 || id == 10) && t >= 0 && t <= 30;
+    } else if (p.state == STATE_CHARGE) {
+      if (id == 1 || id == 3) fine = t >= 0 && t <= 48;
+      if (id == 4) fine = t >= 0 && t <= 96;
+      if (id == 5) {
+        fine = (charge >= 0 && charge <= 4999) || (charge == 5000 && t <= 30) ||
+               (charge == 6666 && t <= 80) || (charge == 8000 && t <= 120);
+      }
+    }
+    if (!fine) Fail(out, what.str());
+  }
+}
+
+// Every update of a wind-up before a spell card or power-up moves its timer
+// on or ends it: a start that is refused must not hold the fighter.
+void BattleWatch::CheckWindUpsMoveOn(std::vector<std::string>& out) const {
+  if (freezeTimer_ != 0 || g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const BattleObject& p = g_Players[s];
+    const int32_t id = p.characterId;
+    const bool windUp = p.state == STATE_CHARGE &&
+                        (id == 1 || id == 3 || id == 4 || (id == 5 && g_ChargeFrames[s] >= 5000));
+    if (windUp && states_[s] == STATE_CHARGE && timers_[s] == p.timer) {
+      Fail(out, "player " + std::to_string(s) + " (character " + std::to_string(id) +
+                    ") held in its wind-up at timer " + std::to_string(p.timer));
+    }
+  }
+}
+
+// A familiar stands beside every character-4 fighter and no other; a
+// launched one comes back to follow within its 120 updates.
+void BattleWatch::CheckFamiliars(std::vector<std::string>& out) const {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const BattleObject& familiar = g_Familiars[s];
+    const bool owned = g_Players[s].characterId == 4;
+    const bool fine = owned ? familiar.state == 1 || (familiar.state == 2 && familiar.timer >= 0 &&
+                                                      familiar.timer < 120)
+                            : familiar.state == 0;
+    if (!fine) {
+      Fail(out, "familiar " + std::to_string(s) + " in state " + std::to_string(familiar.state) +
+                    " with timer " + std::to_string(familiar.timer));
+    }
   }
 }

@@ -37,6 +37,9 @@ class BattleWatch {
   void CheckRoundLength(std::vector<std::string>& out);
   void CheckMatchDecision(std::vector<std::string>& out) const;
   void CheckEffects(std::vector<std::string>& out) const;
+  void CheckSkillsAndCharges(std::vector<std::string>& out) const;
+  void CheckWindUpsMoveOn(std::vector<std::string>& out) const;
+  void CheckFamiliars(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
@@ -45,6 +48,7 @@ class BattleWatch {
   int32_t roundEndTimer_ = 0;
   int32_t storyPhase_ = 0;
   int32_t states_[PLAYER_SLOTS] = {};
+  int32_t timers_[PLAYER_SLOTS] = {};
   int32_t roundWins_[PLAYER_SLOTS] = {};
   int32_t resultsThisRound_ = 0;
   bool roundStarted_ = false;

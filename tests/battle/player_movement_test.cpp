@@ -169,7 +169,8 @@ TEST_F(PlayerMovementTest, ChargingSteersSlowerAndOnlyCharacterFiveKeepsButtonFo
 
 TEST_F(PlayerMovementTest, TheSkillStateAndStorySequencesKeepTheVelocityButStillMove) {
   for (const bool story : {false, true}) {
-    BattleObject& p = Fighter(2);
+    // Character 9 has no skill of its own to change the velocity.
+    BattleObject& p = Fighter(9);
     p.state = story ? STATE_WALK : STATE_SKILL;
     g_StoryPhase = story ? 5 : 0;
     p.vx = 7.0f;

@@ -46,8 +46,10 @@ TEST_F(PlayerRulesTest, TheGaugeRegeneratesByStateAndPowerUnlessSomethingBlocksI
     p.recovery = c.recovery;
     g_HandicapPower[0] = c.power;
     g_RegenBlock[0] = c.regenBlock;
-    // Walking needs a direction held, or the movement stops the player.
+    // Walking needs a direction held, or the movement stops the player; a
+    // charge goes on only while button 2 is held.
     if (c.state == STATE_WALK) HoldDirections(0, false, false, false, true);
+    g_HeldButton[GAME_BUTTON_ATTACK_B - 1][0] = c.state == STATE_CHARGE ? 5 : 0;
 
     UpdateBattleFrame();
 

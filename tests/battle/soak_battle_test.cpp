@@ -3,16 +3,16 @@
 // every invariant checked after every frame.
 //
 // The fighters' own shots hit, knock back and knock out, with their real
-// effects. Until the spell cards exist, a stand-in plays their part now and
+// effects; their skills, charges, wind-ups and familiars run as the buttons
+// ask. Until the spell cards exist, a stand-in plays their part now and
 // then: the spell card's shot of characters 0 and 10 strikes a fighter
 // (through the real hit event, which starts the special-attack cut-in),
 // other owners' hit events and effect requests happen at random fighters
 // (special hits, marks, emitters and homing particles among them),
 // declaration freezes start and power-ups are granted, so that freezes and
-// cut-in blows happen too; and it holds fighters in attack, skill, charge
-// and spell-card poses for a while, so that the drawing's spins, hops and
-// lunges run. Calm battles, where the fighters only walk, run their rounds out
-// of time.
+// cut-in blows happen too; and it holds fighters in attack and spell-card
+// poses for a while, so that the drawing's spins, hops and lunges run. Calm
+// battles, where the fighters only walk, run their rounds out of time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +80,10 @@ class SoakBattleTest : public BattleTest {
   // freezes.
   bool calm = false;
   int framesPerBattle = kFramesPerBattle;
+  int skillsStarted = 0;
+  int bombsSetOff = 0;
+  int chargesEntered = 0;
+  int familiarLaunches = 0;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -93,6 +97,7 @@ class SoakBattleTest : public BattleTest {
   void HoldPoses();
   void CountMatch();
   void WeakenFighters();
+  void CountStarts(const int32_t (&states)[PLAYER_SLOTS], const int32_t (&familiars)[PLAYER_SLOTS]);
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
@@ -153,19 +158,17 @@ void SoakBattleTest::PressRandomly() {
   }
 }
 
-// An attack (through the real animation selector), a skill, a charge or a
-// spell card, with a timer running down as the states' own code would.
+// An attack (through the real animation selector) or a spell card, with a
+// timer running down as the states' own code would.
 void SoakBattleTest::Pose(int32_t s) {
-  static constexpr int32_t kPoses[] = {
-      STATE_ATTACK_STANDING, STATE_ATTACK_MOVING, STATE_ATTACK_FOLLOW_THROUGH,
-      STATE_SKILL,           STATE_CHARGE,        STATE_SPELL_CARD};
+  static constexpr int32_t kPoses[] = {STATE_ATTACK_STANDING, STATE_ATTACK_MOVING,
+                                       STATE_ATTACK_FOLLOW_THROUGH, STATE_SPELL_CARD};
   BattleObject& p = g_Players[s];
-  p.state = kPoses[Roll(0, 5)];
+  p.state = kPoses[Roll(0, 3)];
   p.timer = Roll(0, 400);
   p.timer2 = Roll(0, 60);
   g_CurrentAttack[s] = static_cast<int16_t>(Roll(1, 10));
   g_SpellVariant[s] = Roll(0, 1);
-  g_ChargeFrames[s] = Roll(0, 9000);
   SelectAttackAnimation(p, Roll(1, 10));
   poseUpdates_[s] = p.timer;
 }
@@ -174,7 +177,9 @@ void SoakBattleTest::HoldPoses() {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) {
     BattleObject& p = g_Players[s];
     if (poseUpdates_[s] <= 0) continue;
-    const bool posing = p.state >= STATE_ATTACK_STANDING && p.state <= STATE_SPELL_CARD;
+    const bool posing =
+        (p.state >= STATE_ATTACK_STANDING && p.state <= STATE_ATTACK_FOLLOW_THROUGH) ||
+        p.state == STATE_SPELL_CARD;
     if (!posing) {
       poseUpdates_[s] = 0;
     } else if (--poseUpdates_[s] <= 0) {
@@ -241,6 +246,19 @@ void SoakBattleTest::CountMatch() {
   }
 }
 
+void SoakBattleTest::CountStarts(const int32_t (&states)[PLAYER_SLOTS],
+                                 const int32_t (&familiars)[PLAYER_SLOTS]) {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const int32_t state = g_Players[s].state;
+    if (state != states[s]) {
+      skillsStarted += state == STATE_SKILL ? 1 : 0;
+      bombsSetOff += state == STATE_BOMB && states[s] != STATE_BOMB_HIT ? 1 : 0;
+      chargesEntered += state == STATE_CHARGE ? 1 : 0;
+    }
+    familiarLaunches += g_Familiars[s].state == 2 && familiars[s] != 2 ? 1 : 0;
+  }
+}
+
 void SoakBattleTest::Play(const SoakCase& c) {
   rng_.seed(c.seed);
   Begin(c);
@@ -252,7 +270,14 @@ void SoakBattleTest::Play(const SoakCase& c) {
     const int32_t cutIn = g_CutInTimer;
     const int32_t timeLeft = g_TimeLeft;
     if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
+    int32_t states[PLAYER_SLOTS];
+    int32_t familiars[PLAYER_SLOTS];
+    for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+      states[s] = g_Players[s].state;
+      familiars[s] = g_Familiars[s].state;
+    }
     Frame();
+    CountStarts(states, familiars);
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
     if (timeLeft > 0 && g_TimeLeft == 0) ++timeOuts;
@@ -285,6 +310,10 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(hitsLanded, 0);
   EXPECT_GT(knockOuts, 0);
   EXPECT_GT(blocksBroken, 0);
+  EXPECT_GT(skillsStarted, 0);
+  EXPECT_GT(bombsSetOff, 0);
+  EXPECT_GT(chargesEntered, 0);
+  EXPECT_GT(familiarLaunches, 0);
 }
 
 TEST_F(SoakBattleTest, CalmRoundsRunOutOfTimeAndAreDecidedOnce) {
