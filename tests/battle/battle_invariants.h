@@ -36,6 +36,7 @@ class BattleWatch {
   void CheckRoundTime(std::vector<std::string>& out) const;
   void CheckRoundLength(std::vector<std::string>& out);
   void CheckMatchDecision(std::vector<std::string>& out) const;
+  void CheckSpellCards(std::vector<std::string>& out);
   void Remember();
 
   int64_t frame_ = 0;
@@ -63,4 +64,7 @@ class BattleWatch {
   // length has been reported.
   int32_t drawnRoundFrames_ = 0;
   bool roundTooLong_ = false;
+  bool continueScreen_ = false;
+  // Battle updates each slot has spent in its current spell card.
+  int32_t spellUpdates_[PLAYER_SLOTS] = {};
 };

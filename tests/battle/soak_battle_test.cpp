@@ -2,11 +2,11 @@
 // arenas and both presentation rates, driven by seeded random input, with
 // every invariant checked after every frame.
 //
-// The fighters' own shots hit, knock back and knock out. Until the spell
-// cards and the effects exist, a stand-in plays their part now and then: it
-// starts special-attack cut-ins and declaration freezes and grants power-ups,
-// so that freezes and cut-in blows happen too; and it holds fighters in
-// attack, skill, charge and spell-card poses for a while, so that the
+// The fighters' own shots hit, knock back and knock out, and their spell
+// cards and power-ups are declared from the pads like any other move. Until
+// the effects exist, a stand-in plays their part now and then: it starts
+// special-attack cut-ins, so that cut-in blows happen too; and it holds
+// fighters in attack, skill and charge poses for a while, so that the
 // drawing's spins, hops and lunges run.
 #include <gtest/gtest.h>
 
@@ -67,6 +67,8 @@ class SoakBattleTest : public BattleTest {
   int hitsLanded = 0;
   int knockOuts = 0;
   int blocksBroken = 0;
+  int spellCards = 0;
+  int powerUps = 0;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -80,6 +82,8 @@ class SoakBattleTest : public BattleTest {
   void HoldPoses();
   void CountMatch();
   void WeakenFighters();
+  void CountDeclarations(const int32_t (&statesBefore)[PLAYER_SLOTS],
+                         const int32_t (&powerUpBefore)[PLAYER_SLOTS]);
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
@@ -139,18 +143,16 @@ void SoakBattleTest::PressRandomly() {
   }
 }
 
-// An attack (through the real animation selector), a skill, a charge or a
-// spell card, with a timer running down as the states' own code would.
+// An attack (through the real animation selector), a skill or a charge,
+// with a timer running down as the states' own code would.
 void SoakBattleTest::Pose(int32_t s) {
-  static constexpr int32_t kPoses[] = {
-      STATE_ATTACK_STANDING, STATE_ATTACK_MOVING, STATE_ATTACK_FOLLOW_THROUGH,
-      STATE_SKILL,           STATE_CHARGE,        STATE_SPELL_CARD};
+  static constexpr int32_t kPoses[] = {STATE_ATTACK_STANDING, STATE_ATTACK_MOVING,
+                                       STATE_ATTACK_FOLLOW_THROUGH, STATE_SKILL, STATE_CHARGE};
   BattleObject& p = g_Players[s];
-  p.state = kPoses[Roll(0, 5)];
+  p.state = kPoses[Roll(0, 4)];
   p.timer = Roll(0, 400);
   p.timer2 = Roll(0, 60);
   g_CurrentAttack[s] = static_cast<int16_t>(Roll(1, 10));
-  g_SpellVariant[s] = Roll(0, 1);
   g_ChargeFrames[s] = Roll(0, 9000);
   SelectAttackAnimation(p, Roll(1, 10));
   poseUpdates_[s] = p.timer;
@@ -160,7 +162,7 @@ void SoakBattleTest::HoldPoses() {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) {
     BattleObject& p = g_Players[s];
     if (poseUpdates_[s] <= 0) continue;
-    const bool posing = p.state >= STATE_ATTACK_STANDING && p.state <= STATE_SPELL_CARD;
+    const bool posing = p.state >= STATE_ATTACK_STANDING && p.state <= STATE_CHARGE;
     if (!posing) {
       poseUpdates_[s] = 0;
     } else if (--poseUpdates_[s] <= 0) {
@@ -177,15 +179,22 @@ void SoakBattleTest::StandInForLaterParts() {
   HoldPoses();
   const int32_t s = Roll(0, PlayersInPlay() - 1);
   if (Chance(30) && g_Players[s].state <= STATE_WALK) Pose(s);
-  if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
   if (Chance(400)) {
     g_CutInTimer = CUT_IN_FRAMES;
     g_CutInAttacker = s;
     g_CutInVictim = Roll(0, PlayersInPlay() - 1);
     g_AttackTables[s].attacks[5].damage = static_cast<uint16_t>(Roll(0, 200));
     g_FreezeTimer = Chance(3) ? KO_FREEZE_FRAMES : CUT_IN_FRAMES;
-  } else if (Chance(300)) {
-    g_FreezeTimer = KO_FREEZE_FRAMES;
+  }
+}
+
+void SoakBattleTest::CountDeclarations(const int32_t (&statesBefore)[PLAYER_SLOTS],
+                                       const int32_t (&powerUpBefore)[PLAYER_SLOTS]) {
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    if (statesBefore[s] != STATE_SPELL_CARD && g_Players[s].state == STATE_SPELL_CARD) {
+      ++spellCards;
+    }
+    if (powerUpBefore[s] == 0 && g_PowerUpFrames[s] > 0) ++powerUps;
   }
 }
 
@@ -214,8 +223,15 @@ void SoakBattleTest::Play(const SoakCase& c) {
     StandInForLaterParts();
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
+    int32_t states[PLAYER_SLOTS];
+    int32_t powerUp[PLAYER_SLOTS];
+    for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+      states[s] = g_Players[s].state;
+      powerUp[s] = g_PowerUpFrames[s];
+    }
     if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
     Frame();
+    CountDeclarations(states, powerUp);
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
     for (const BattleObject& shot : g_Shots) shotsSeen += shot.state == 1 ? 1 : 0;
@@ -247,6 +263,8 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(hitsLanded, 0);
   EXPECT_GT(knockOuts, 0);
   EXPECT_GT(blocksBroken, 0);
+  EXPECT_GT(spellCards, 0);
+  EXPECT_GT(powerUps, 0);
 }
 
 }  // namespace
