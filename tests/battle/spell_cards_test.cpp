@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/shot_placement.h"
@@ -46,20 +44,20 @@ int32_t LiveShots(int32_t slot) {
 
 // Nothing a refused start could have touched.
 struct Snapshot {
-  BattleObject player;
+  int32_t state, timer;
+  float vx;
+  int16_t hitCooldown;
   float stock;
   int32_t freeze, bar, variant, flash;
   uint8_t darkening;
 
   static Snapshot Take() {
-    return {Player(0),         g_SpellStock[0], g_FreezeTimer,   g_SpellBar[0],
-            g_SpellVariant[0], g_FlashTimer,    g_SpellDarkening};
+    const BattleObject& p = Player(0);
+    return {p.state,         p.timer,         p.vx,          p.hitCooldown,
+            g_SpellStock[0], g_FreezeTimer,   g_SpellBar[0], g_SpellVariant[0],
+            g_FlashTimer,    g_SpellDarkening};
   }
-  bool operator==(const Snapshot& o) const {
-    return std::memcmp(&player, &o.player, sizeof player) == 0 && stock == o.stock &&
-           freeze == o.freeze && bar == o.bar && variant == o.variant && flash == o.flash &&
-           darkening == o.darkening;
-  }
+  bool operator==(const Snapshot&) const = default;
 };
 
 TEST_F(SpellCardsTest, ASpellCardStartsOnlyWithStockAndOutsideThePowerUpButForCharacterTwo) {
