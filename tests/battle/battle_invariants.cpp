@@ -134,6 +134,7 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     CheckSkillsAndCharges(out);
     CheckWindUpsMoveOn(out);
     CheckFamiliars(out);
+    CheckSpellCards(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -508,6 +509,34 @@ void BattleWatch::CheckEffects(std::vector<std::string>& out) const {
     Fail(out,
          "flash " + std::to_string(g_FlashTimer) + " of length " + std::to_string(g_FlashLength));
   }
+// Only fighters with a card run one, every card comes to its end, the bar
+// stays between empty and full, and the arena stays dark while a card or a
+// power-up runs.
+void BattleWatch::CheckSpellCards(std::vector<std::string>& out) {
+  constexpr int32_t kLongestCard = 600;  // the longest script is 401 updates
+  const bool updated = freezeTimer_ == 0 && !continueScreen_;
+  bool running = false;
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    const BattleObject& p = g_Players[s];
+    const std::string who = "player " + std::to_string(s) + " ";
+    const bool inCard = p.state == STATE_SPELL_CARD;
+    running = running || inCard || g_PowerUpFrames[s] > 0;
+    if (inCard && (p.characterId == 9 || g_SpellVariant[s] < 0 || g_SpellVariant[s] > 1)) {
+      Fail(out, who + "in a card it has none of");
+    }
+    if (g_PowerUpFrames[s] < 0 || g_PowerUpFrames[s] > POWER_UP_FRAMES) {
+      Fail(out, who + "power-up frames " + std::to_string(g_PowerUpFrames[s]));
+    }
+    if (g_SpellBar[s] < 0 || g_SpellBar[s] > g_SpellBarMax[s]) {
+      Fail(out, who + "spell bar " + std::to_string(g_SpellBar[s]) + " of " +
+                    std::to_string(g_SpellBarMax[s]));
+    }
+    spellUpdates_[s] = !inCard || states_[s] != STATE_SPELL_CARD ? 0
+                       : updated                                 ? spellUpdates_[s] + 1
+                                                                 : spellUpdates_[s];
+    if (spellUpdates_[s] == kLongestCard) Fail(out, who + "never leaves its spell card");
+  }
+  if (running && g_SpellDarkening != 1) Fail(out, "a spell runs in an undarkened arena");
 }
 
 void BattleWatch::Remember() {
@@ -517,6 +546,7 @@ void BattleWatch::Remember() {
   storyPhase_ = g_StoryPhase;
   timeLeft_ = g_TimeLeft;
   freezeTimer_ = g_FreezeTimer;
+  continueScreen_ = g_ContinueScreen != 0;
   frameCounter_ = g_FrameCounter;
   matchWinner_ = g_MatchWinner;
   matchesWon_ = TotalMatchesWon();

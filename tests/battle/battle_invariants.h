@@ -40,6 +40,7 @@ class BattleWatch {
   void CheckSkillsAndCharges(std::vector<std::string>& out) const;
   void CheckWindUpsMoveOn(std::vector<std::string>& out) const;
   void CheckFamiliars(std::vector<std::string>& out) const;
+  void CheckSpellCards(std::vector<std::string>& out);
   void Remember();
 
   int64_t frame_ = 0;
@@ -68,4 +69,7 @@ class BattleWatch {
   // length has been reported.
   int32_t drawnRoundFrames_ = 0;
   bool roundTooLong_ = false;
+  bool continueScreen_ = false;
+  // Battle updates each slot has spent in its current spell card.
+  int32_t spellUpdates_[PLAYER_SLOTS] = {};
 };

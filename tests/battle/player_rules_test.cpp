@@ -5,6 +5,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
+#include "battle/spell_cards.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"
 #include "shell/input.h"
@@ -247,7 +248,10 @@ TEST_F(PlayerRulesTest, TheArenaLightsUpWhenNoSpellCardOrPowerUpRuns) {
     ResetBattle();
     StartFight();
     g_SpellDarkening = 1;
-    if (c.spellCard) Player(c.slot).state = STATE_SPELL_CARD;
+    if (c.spellCard) {
+      Player(c.slot).state = STATE_SPELL_CARD;
+      Player(c.slot).timer = SPELL_CARD_START_TIMER;  // just declared
+    }
     g_PowerUpFrames[c.slot] = c.powerUp;
     UpdateBattleFrame();
     EXPECT_EQ(g_SpellDarkening, c.darkening);

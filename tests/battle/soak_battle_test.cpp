@@ -3,16 +3,15 @@
 // every invariant checked after every frame.
 //
 // The fighters' own shots hit, knock back and knock out, with their real
-// effects; their skills, charges, wind-ups and familiars run as the buttons
-// ask. Until the spell cards exist, a stand-in plays their part now and
+// effects; their skills, charges, wind-ups, familiars, spell cards and
+// power-ups run as the pads ask. A stand-in still plays a few parts now and
 // then: the spell card's shot of characters 0 and 10 strikes a fighter
 // (through the real hit event, which starts the special-attack cut-in),
 // other owners' hit events and effect requests happen at random fighters
-// (special hits, marks, emitters and homing particles among them),
-// declaration freezes start and power-ups are granted, so that freezes and
-// cut-in blows happen too; and it holds fighters in attack and spell-card
-// poses for a while, so that the drawing's spins, hops and lunges run. Calm
-// battles, where the fighters only walk, run their rounds out of time.
+// (special hits, marks, emitters and homing particles among them), and it
+// holds fighters in attack poses for a while, so that the drawing's spins,
+// hops and lunges run. Calm battles, where the fighters only walk, run their
+// rounds out of time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +83,8 @@ class SoakBattleTest : public BattleTest {
   int bombsSetOff = 0;
   int chargesEntered = 0;
   int familiarLaunches = 0;
+  int spellCards = 0;
+  int powerUps = 0;
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -97,7 +98,8 @@ class SoakBattleTest : public BattleTest {
   void HoldPoses();
   void CountMatch();
   void WeakenFighters();
-  void CountStarts(const int32_t (&states)[PLAYER_SLOTS], const int32_t (&familiars)[PLAYER_SLOTS]);
+  void CountStarts(const int32_t (&states)[PLAYER_SLOTS], const int32_t (&familiars)[PLAYER_SLOTS],
+                   const int32_t (&powerUpFrames)[PLAYER_SLOTS]);
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
@@ -158,17 +160,16 @@ void SoakBattleTest::PressRandomly() {
   }
 }
 
-// An attack (through the real animation selector) or a spell card, with a
-// timer running down as the states' own code would.
+// An attack, through the real animation selector, with a timer running down
+// as the attack's own code would.
 void SoakBattleTest::Pose(int32_t s) {
   static constexpr int32_t kPoses[] = {STATE_ATTACK_STANDING, STATE_ATTACK_MOVING,
-                                       STATE_ATTACK_FOLLOW_THROUGH, STATE_SPELL_CARD};
+                                       STATE_ATTACK_FOLLOW_THROUGH};
   BattleObject& p = g_Players[s];
-  p.state = kPoses[Roll(0, 3)];
+  p.state = kPoses[Roll(0, 2)];
   p.timer = Roll(0, 400);
   p.timer2 = Roll(0, 60);
   g_CurrentAttack[s] = static_cast<int16_t>(Roll(1, 10));
-  g_SpellVariant[s] = Roll(0, 1);
   SelectAttackAnimation(p, Roll(1, 10));
   poseUpdates_[s] = p.timer;
 }
@@ -177,9 +178,7 @@ void SoakBattleTest::HoldPoses() {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) {
     BattleObject& p = g_Players[s];
     if (poseUpdates_[s] <= 0) continue;
-    const bool posing =
-        (p.state >= STATE_ATTACK_STANDING && p.state <= STATE_ATTACK_FOLLOW_THROUGH) ||
-        p.state == STATE_SPELL_CARD;
+    const bool posing = p.state >= STATE_ATTACK_STANDING && p.state <= STATE_ATTACK_FOLLOW_THROUGH;
     if (!posing) {
       poseUpdates_[s] = 0;
     } else if (--poseUpdates_[s] <= 0) {
@@ -208,7 +207,6 @@ void SoakBattleTest::StandInForLaterParts() {
   HoldPoses();
   const int32_t s = Roll(0, PlayersInPlay() - 1);
   if (Chance(30) && g_Players[s].state <= STATE_WALK) Pose(s);
-  if (Chance(500)) g_PowerUpFrames[s] = Roll(1, POWER_UP_FRAMES);
   // The requests first: an emitter made just before a freeze would stand
   // through it whatever its owner does next.
   if (Chance(60)) SpawnEffect(g_Players[s], Roll(0, 54));
@@ -225,8 +223,6 @@ void SoakBattleTest::StandInForLaterParts() {
     BattleObject shot = HandMadeShot(s, Chance(2) ? 0 : 10, 6, victim);
     DispatchShotHit(shot, victim, 0);
     if (Chance(3)) g_FreezeTimer = KO_FREEZE_FRAMES;  // a shorter freeze cuts it short
-  } else if (Chance(300)) {
-    g_FreezeTimer = KO_FREEZE_FRAMES;
   }
 }
 
@@ -247,7 +243,8 @@ void SoakBattleTest::CountMatch() {
 }
 
 void SoakBattleTest::CountStarts(const int32_t (&states)[PLAYER_SLOTS],
-                                 const int32_t (&familiars)[PLAYER_SLOTS]) {
+                                 const int32_t (&familiars)[PLAYER_SLOTS],
+                                 const int32_t (&powerUpFrames)[PLAYER_SLOTS]) {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) {
     const int32_t state = g_Players[s].state;
     if (state != states[s]) {
@@ -256,6 +253,8 @@ void SoakBattleTest::CountStarts(const int32_t (&states)[PLAYER_SLOTS],
       chargesEntered += state == STATE_CHARGE ? 1 : 0;
     }
     familiarLaunches += g_Familiars[s].state == 2 && familiars[s] != 2 ? 1 : 0;
+    spellCards += state == STATE_SPELL_CARD && states[s] != STATE_SPELL_CARD ? 1 : 0;
+    powerUps += powerUpFrames[s] == 0 && g_PowerUpFrames[s] > 0 ? 1 : 0;
   }
 }
 
@@ -272,12 +271,14 @@ void SoakBattleTest::Play(const SoakCase& c) {
     if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
     int32_t states[PLAYER_SLOTS];
     int32_t familiars[PLAYER_SLOTS];
+    int32_t powerUpFrames[PLAYER_SLOTS];
     for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
       states[s] = g_Players[s].state;
       familiars[s] = g_Familiars[s].state;
+      powerUpFrames[s] = g_PowerUpFrames[s];
     }
     Frame();
-    CountStarts(states, familiars);
+    CountStarts(states, familiars, powerUpFrames);
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
     if (timeLeft > 0 && g_TimeLeft == 0) ++timeOuts;
@@ -314,6 +315,8 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(bombsSetOff, 0);
   EXPECT_GT(chargesEntered, 0);
   EXPECT_GT(familiarLaunches, 0);
+  EXPECT_GT(spellCards, 0);
+  EXPECT_GT(powerUps, 0);
 }
 
 TEST_F(SoakBattleTest, CalmRoundsRunOutOfTimeAndAreDecidedOnce) {
