@@ -224,11 +224,14 @@ void BattleWatch::CheckClocks(std::vector<std::string>& out) const {
 }
 
 // A shot that leaves the play area ends in its update; only character 8's
-// attack 6 may fly on beyond it.
+// attack 6 may fly on beyond it. A shot made after the shots' step (by a
+// hazard at the edge) has had no update yet: its age is still 0.
 void BattleWatch::CheckShots(std::vector<std::string>& out) const {
   for (int i = 0; i < SHOT_CAPACITY; ++i) {
     const BattleObject& shot = g_Shots[i];
-    if (shot.state == 0 || (shot.characterId == 8 && shot.attackNumber == 6)) continue;
+    if (shot.state == 0 || shot.timer == 0 || (shot.characterId == 8 && shot.attackNumber == 6)) {
+      continue;
+    }
     if (shot.x < -64.0f || shot.x > 704.0f || shot.y < -64.0f || shot.y > 544.0f) {
       std::ostringstream what;
       what << "shot " << i << " (owner " << shot.characterId << ", attack " << shot.attackNumber
