@@ -10,6 +10,7 @@
 
 #include "battle/arena_map.h"
 #include "battle/battle_objects.h"
+#include "battle/items.h"
 
 class BattleWatch {
  public:
@@ -36,6 +37,8 @@ class BattleWatch {
   void CheckRoundTime(std::vector<std::string>& out) const;
   void CheckRoundLength(std::vector<std::string>& out);
   void CheckMatchDecision(std::vector<std::string>& out) const;
+  void CheckItems(std::vector<std::string>& out) const;
+  void CheckHazards(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
@@ -63,4 +66,7 @@ class BattleWatch {
   // length has been reported.
   int32_t drawnRoundFrames_ = 0;
   bool roundTooLong_ = false;
+  // Each item's age: an item whose age went up by one had its update.
+  int32_t itemAges_[ITEM_CAPACITY] = {};
+  int16_t itemStates_[ITEM_CAPACITY] = {};
 };

@@ -67,6 +67,8 @@ class SoakBattleTest : public BattleTest {
   int hitsLanded = 0;
   int knockOuts = 0;
   int blocksBroken = 0;
+  int itemsPicked = 0;
+  bool hazardKindsSeen[3] = {};
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -80,6 +82,7 @@ class SoakBattleTest : public BattleTest {
   void HoldPoses();
   void CountMatch();
   void WeakenFighters();
+  void CountItemsAndHazards(int32_t itemPointsBefore);
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
@@ -94,6 +97,7 @@ void SoakBattleTest::Begin(const SoakCase& c) {
   g_ArenaId = c.arena;
   g_DisplayConfig.halfRatePresent = c.halfRate;
   g_GameConfig.winsOption = Roll(0, 2);
+  g_GameConfig.brawlLevel = Chance(5) ? 1 : 0;
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     g_Team[s] = Roll(0, 1);
     g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
@@ -195,6 +199,23 @@ void SoakBattleTest::WeakenFighters() {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) g_Players[s].hp = Roll(10, 80);
 }
 
+int32_t ItemPoints() {
+  int32_t points = 0;
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) points += g_ItemsCollected[s];
+  return points;
+}
+
+// Pickups (item points only go up in a frame that is not a round start)
+// and the kinds of hazard that took part.
+void SoakBattleTest::CountItemsAndHazards(int32_t itemPointsBefore) {
+  if (ItemPoints() > itemPointsBefore) ++itemsPicked;
+  for (const BattleObject& hazard : g_ArenaHazards) {
+    if (hazard.state != 0 && hazard.characterId >= 0 && hazard.characterId < 3) {
+      hazardKindsSeen[hazard.characterId] = true;
+    }
+  }
+}
+
 // The statistics of the match that just ended (or runs out), before the
 // next match clears them.
 void SoakBattleTest::CountMatch() {
@@ -214,10 +235,12 @@ void SoakBattleTest::Play(const SoakCase& c) {
     StandInForLaterParts();
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
+    const int32_t itemPoints = ItemPoints();
     if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
     Frame();
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
+    CountItemsAndHazards(itemPoints);
     for (const BattleObject& shot : g_Shots) shotsSeen += shot.state == 1 ? 1 : 0;
     const std::vector<std::string> broken = watch.CheckFrame();
     for (const std::string& line : broken) ADD_FAILURE() << line;
@@ -247,6 +270,8 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(hitsLanded, 0);
   EXPECT_GT(knockOuts, 0);
   EXPECT_GT(blocksBroken, 0);
+  EXPECT_GT(itemsPicked, 0);
+  EXPECT_TRUE(hazardKindsSeen[0] && hazardKindsSeen[1] && hazardKindsSeen[2]);
 }
 
 }  // namespace
