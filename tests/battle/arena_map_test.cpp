@@ -492,7 +492,9 @@ TEST_F(ArenaMapTest, CharacterFoursPiercerSometimesBreaksABlockAtOnce) {
   for (int32_t n = 0; n < 90; ++n) {
     ResetBattle();
     Player(0).characterId = 4;
-    Cell(5, 5) = 2;
+    // A kind-1 block: breaking a kind-2 one on arena 0 brings the falling
+    // object, whose own flash follows.
+    Cell(5, 5) = 1;
     g_SceneClock = 8;
     ShotInCell(5, 5, HIT_TYPE_PIERCE, 10);
     StrikeMap();

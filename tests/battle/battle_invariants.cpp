@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "battle/arena_hazards.h"
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
@@ -135,6 +136,8 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     CheckWindUpsMoveOn(out);
     CheckFamiliars(out);
     CheckSpellCards(out);
+    CheckItems(out);
+    CheckHazards(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -232,6 +235,8 @@ void BattleWatch::CheckClocks(std::vector<std::string>& out) const {
 // attack 6 may fly on beyond it. A shot made this frame has had no update
 // yet: one fired from a familiar flown off the arena stands outside until
 // its first update ends it.
+// attack 6 may fly on beyond it. A shot made after the shots' step (by a
+// hazard at the edge) has had no update yet: its age is still 0.
 void BattleWatch::CheckShots(std::vector<std::string>& out) const {
   for (int i = 0; i < SHOT_CAPACITY; ++i) {
     const BattleObject& shot = g_Shots[i];
@@ -537,6 +542,59 @@ void BattleWatch::CheckSpellCards(std::vector<std::string>& out) {
     if (spellUpdates_[s] == kLongestCard) Fail(out, who + "never leaves its spell card");
   }
   if (running && g_SpellDarkening != 1) Fail(out, "a spell runs in an undarkened arena");
+// Items are of the game's kinds, and every item that had its update this
+// frame is inside the arena's box (a drop made later in the frame, say at
+// a cancelled shot past the edge, has its first update still to come).
+// Pickups keep the hit points within the start value, and nobody is given
+// a spell item beyond the third level.
+void BattleWatch::CheckItems(std::vector<std::string>& out) const {
+  for (int32_t i = 0; i < ITEM_CAPACITY; ++i) {
+    if (g_ItemState[i] == ITEM_FREE) continue;
+    const ItemRecord& item = g_Items[i];
+    const bool knownKind = (item.kind >= 0 && item.kind <= 5) ||
+                           item.kind == ITEM_KIND_HEAL_SMALL || item.kind == ITEM_KIND_HEAL_LARGE ||
+                           item.kind == ITEM_KIND_SPELL;
+    if (!knownKind)
+      Fail(out, "item " + std::to_string(i) + " of kind " + std::to_string(item.kind));
+    const bool updated = itemStates_[i] != ITEM_FREE && item.age == itemAges_[i] + 1;
+    if (updated && (item.x < 12.0f || item.x > 628.0f || item.y < 24.0f || item.y > 460.0f)) {
+      std::ostringstream what;
+      what << "item " << i << " outside the arena box at " << item.x << ", " << item.y;
+      Fail(out, what.str());
+    }
+  }
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    if (g_Players[s].hp > START_HP) {
+      Fail(out, "player " + std::to_string(s) + " hp " + std::to_string(g_Players[s].hp));
+    }
+    if (g_SpecialItemLevel[s] < 0 || g_SpecialItemLevel[s] > 3) {
+      Fail(out, "special item level " + std::to_string(g_SpecialItemLevel[s]));
+    }
+  }
+}
+
+// Each arena has only its own hazard, none with the brawl option mild:
+// the falling or overhead object in record 0 of arenas 0-3, walkers on
+// arena 4, which are gone once past either edge.
+void BattleWatch::CheckHazards(std::vector<std::string>& out) const {
+  const bool mild = g_GameConfig.brawlLevel == 1;
+  for (int32_t i = 0; i < ARENA_HAZARD_CAPACITY; ++i) {
+    const BattleObject& hazard = g_ArenaHazards[i];
+    if (hazard.state == 0) continue;
+    const int16_t kind = hazard.characterId;
+    const bool fits =
+        !mild &&
+        ((g_ArenaId <= 1 && kind == HAZARD_FALLING_OBJECT && i == 0) ||
+         ((g_ArenaId == 2 || g_ArenaId == 3) && kind == HAZARD_OVERHEAD_OBJECT && i == 0) ||
+         (g_ArenaId == 4 && kind == HAZARD_WALKER));
+    if (!fits) {
+      Fail(out, "hazard " + std::to_string(i) + " of kind " + std::to_string(kind) + " on arena " +
+                    std::to_string(g_ArenaId));
+    }
+    if (kind == HAZARD_WALKER && (hazard.x < -64.0f || hazard.x > 704.0f)) {
+      Fail(out, "walker " + std::to_string(i) + " live at x " + std::to_string(hazard.x));
+    }
+  }
 }
 
 void BattleWatch::Remember() {
@@ -554,6 +612,10 @@ void BattleWatch::Remember() {
     states_[s] = g_Players[s].state;
     timers_[s] = g_Players[s].timer;
     roundWins_[s] = g_RoundWins[s];
+  }
+  for (int32_t i = 0; i < ITEM_CAPACITY; ++i) {
+    itemAges_[i] = g_Items[i].age;
+    itemStates_[i] = g_ItemState[i];
   }
 }
 

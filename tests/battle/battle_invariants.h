@@ -10,6 +10,7 @@
 
 #include "battle/arena_map.h"
 #include "battle/battle_objects.h"
+#include "battle/items.h"
 
 class BattleWatch {
  public:
@@ -41,6 +42,8 @@ class BattleWatch {
   void CheckWindUpsMoveOn(std::vector<std::string>& out) const;
   void CheckFamiliars(std::vector<std::string>& out) const;
   void CheckSpellCards(std::vector<std::string>& out);
+  void CheckItems(std::vector<std::string>& out) const;
+  void CheckHazards(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
@@ -72,4 +75,7 @@ class BattleWatch {
   bool continueScreen_ = false;
   // Battle updates each slot has spent in its current spell card.
   int32_t spellUpdates_[PLAYER_SLOTS] = {};
+  // Each item's age: an item whose age went up by one had its update.
+  int32_t itemAges_[ITEM_CAPACITY] = {};
+  int16_t itemStates_[ITEM_CAPACITY] = {};
 };

@@ -85,6 +85,8 @@ class SoakBattleTest : public BattleTest {
   int familiarLaunches = 0;
   int spellCards = 0;
   int powerUps = 0;
+  int itemsPicked = 0;
+  bool hazardKindsSeen[3] = {};
 
  private:
   bool Chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(rng_) == 1; }
@@ -100,6 +102,7 @@ class SoakBattleTest : public BattleTest {
   void WeakenFighters();
   void CountStarts(const int32_t (&states)[PLAYER_SLOTS], const int32_t (&familiars)[PLAYER_SLOTS],
                    const int32_t (&powerUpFrames)[PLAYER_SLOTS]);
+  void CountItemsAndHazards(int32_t itemPointsBefore);
 
   std::mt19937 rng_;
   bool held_[PLAYER_SLOTS][4 + GAME_BUTTONS] = {};
@@ -115,6 +118,7 @@ void SoakBattleTest::Begin(const SoakCase& c) {
   g_DisplayConfig.halfRatePresent = c.halfRate;
   g_GameConfig.winsOption = Roll(0, 2);
   if (calm) g_GameConfig.timeOption = 0;
+  g_GameConfig.brawlLevel = Chance(5) ? 1 : 0;
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     g_Team[s] = Roll(0, 1);
     g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
@@ -232,6 +236,23 @@ void SoakBattleTest::WeakenFighters() {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) g_Players[s].hp = Roll(10, 80);
 }
 
+int32_t ItemPoints() {
+  int32_t points = 0;
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) points += g_ItemsCollected[s];
+  return points;
+}
+
+// Pickups (item points only go up in a frame that is not a round start)
+// and the kinds of hazard that took part.
+void SoakBattleTest::CountItemsAndHazards(int32_t itemPointsBefore) {
+  if (ItemPoints() > itemPointsBefore) ++itemsPicked;
+  for (const BattleObject& hazard : g_ArenaHazards) {
+    if (hazard.state != 0 && hazard.characterId >= 0 && hazard.characterId < 3) {
+      hazardKindsSeen[hazard.characterId] = true;
+    }
+  }
+}
+
 // The statistics of the match that just ended (or runs out), before the
 // next match clears them.
 void SoakBattleTest::CountMatch() {
@@ -268,6 +289,7 @@ void SoakBattleTest::Play(const SoakCase& c) {
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
     const int32_t timeLeft = g_TimeLeft;
+    const int32_t itemPoints = ItemPoints();
     if (g_RoundClock == 1 && g_StoryPhase == 0) WeakenFighters();
     int32_t states[PLAYER_SLOTS];
     int32_t familiars[PLAYER_SLOTS];
@@ -282,6 +304,7 @@ void SoakBattleTest::Play(const SoakCase& c) {
     if (g_RoundNumber > roundNumber) ++roundsEnded;
     if (cutIn == 1 && g_CutInTimer == 0) ++cutInBlows;
     if (timeLeft > 0 && g_TimeLeft == 0) ++timeOuts;
+    CountItemsAndHazards(itemPoints);
     for (const BattleObject& shot : g_Shots) shotsSeen += shot.state == 1 ? 1 : 0;
     const std::vector<std::string> broken = watch.CheckFrame();
     for (const std::string& line : broken) ADD_FAILURE() << line;
@@ -317,6 +340,8 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(familiarLaunches, 0);
   EXPECT_GT(spellCards, 0);
   EXPECT_GT(powerUps, 0);
+  EXPECT_GT(itemsPicked, 0);
+  EXPECT_TRUE(hazardKindsSeen[0] && hazardKindsSeen[1] && hazardKindsSeen[2]);
 }
 
 TEST_F(SoakBattleTest, CalmRoundsRunOutOfTimeAndAreDecidedOnce) {
