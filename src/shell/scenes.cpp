@@ -2,12 +2,16 @@
 
 #include "battle/battle_driver.h"
 #include "frontend/arena_select.h"
+#include "frontend/button_config.h"
 #include "frontend/character_select.h"
+#include "frontend/exit_sequence.h"
 #include "frontend/mode_select.h"
 #include "frontend/opening_logo.h"
+#include "frontend/options.h"
 #include "frontend/player_count.h"
 #include "frontend/team_assign.h"
 #include "frontend/title.h"
+#include "frontend/versus_result.h"
 
 namespace {
 
@@ -21,8 +25,8 @@ constexpr SceneFunction kSceneFunctions[SCENE_ID_COUNT] = {
     RunArenaSelectScene,                                        // 3 SCENE_ARENA_SELECT
     UpdateBattleFrame,                                          // 4 SCENE_BATTLE
     nullptr,                                                    // 5 no scene
-    nullptr,                                                    // 6 SCENE_EXIT
-    nullptr,                                                    // 7 SCENE_VERSUS_RESULT
+    RunExitScene,                                               // 6 SCENE_EXIT
+    RunVersusResultScene,                                       // 7 SCENE_VERSUS_RESULT
     RunPlayerCountScene,                                        // 8 SCENE_PLAYER_COUNT
     RunOpeningLogoScene,                                        // 9 SCENE_OPENING_LOGO
     nullptr,                                                    // 10 SCENE_STORY_TALLY
@@ -30,8 +34,8 @@ constexpr SceneFunction kSceneFunctions[SCENE_ID_COUNT] = {
     [] { RunCharacterSelectScene(SELECT_TYPE_TEAM); },          // 12 SCENE_TEAM_CHARACTER_SELECT
     RunTeamAssignScene,                                         // 13 SCENE_TEAM_ASSIGN
     [] { RunCharacterSelectScene(SELECT_TYPE_STORY); },         // 14 SCENE_STORY_CHARACTER_SELECT
-    nullptr,                                                    // 15 SCENE_OPTIONS
-    nullptr,                                                    // 16 SCENE_BUTTON_CONFIG
+    RunOptionsScene,                                            // 15 SCENE_OPTIONS
+    RunButtonConfigScene,                                       // 16 SCENE_BUTTON_CONFIG
     nullptr,                                                    // 17 no scene
     nullptr,                                                    // 18 no scene
     nullptr,                                                    // 19 no scene

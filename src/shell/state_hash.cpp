@@ -10,8 +10,11 @@
 #include "battle/items.h"
 #include "frontend/arena_select.h"
 #include "frontend/attract_demo.h"
+#include "frontend/button_config.h"
 #include "frontend/menu_cursor.h"
+#include "frontend/options.h"
 #include "frontend/selection_state.h"
+#include "frontend/versus_result.h"
 #include "shell/digits.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
@@ -264,5 +267,11 @@ uint64_t HashGameState() {
   h.Add(g_MenuCursorMemory);
   h.Add(g_HighlightTimer);
   h.Add(g_StartCountdown);
+  // Options, button settings and the result screen.
+  h.Add(g_OptionsCursor);
+  h.Add(g_ButtonConfigCursor);
+  h.Add(g_QuoteIndex);
+  h.Add(g_ResultStatsPage);
+  h.Add(g_SceneExitTimer);
   return h.Value();
 }

@@ -5,14 +5,18 @@
 #include "battle/battle_objects.h"
 #include "frontend/arena_select.h"
 #include "frontend/attract_demo.h"
+#include "frontend/button_config.h"
 #include "frontend/character_select.h"
+#include "frontend/exit_sequence.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/mode_select.h"
 #include "frontend/opening_logo.h"
+#include "frontend/options.h"
 #include "frontend/player_count.h"
 #include "frontend/selection_state.h"
 #include "frontend/team_assign.h"
 #include "frontend/title.h"
+#include "frontend/versus_result.h"
 #include "shell/angles.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
@@ -65,6 +69,14 @@ void RunFrontendScene(int32_t sceneId) {
       return RunTeamAssignScene();
     case SCENE_STORY_CHARACTER_SELECT:
       return RunCharacterSelectScene(SELECT_TYPE_STORY);
+    case SCENE_EXIT:
+      return RunExitScene();
+    case SCENE_VERSUS_RESULT:
+      return RunVersusResultScene();
+    case SCENE_OPTIONS:
+      return RunOptionsScene();
+    case SCENE_BUTTON_CONFIG:
+      return RunButtonConfigScene();
   }
 }
 

@@ -125,6 +125,9 @@ TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
       "src/battle/attack_spawner.h",
       "src/frontend/menu_cursor.h",
       "src/frontend/arena_select.h",
+      "src/frontend/options.h",
+      "src/frontend/button_config.h",
+      "src/frontend/versus_result.h",
   };
   int globals = 0;
   for (const char* header : headers) {

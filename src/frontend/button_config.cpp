@@ -1,0 +1,143 @@
+#include "frontend/button_config.h"
+
+#include <cstdio>
+
+#include "frontend/menu_backgrounds.h"
+#include "frontend/menu_input.h"
+#include "frontend/menu_set.h"
+#include "frontend/options.h"
+#include "platform/kit.h"
+#include "shell/glyph_text.h"
+#include "shell/main_loop.h"
+#include "shell/resources.h"
+#include "shell/settings.h"
+#include "shell/shift_jis.h"
+
+int32_t g_ButtonConfigCursor[INPUT_SLOTS];
+
+namespace {
+
+constexpr int32_t COLUMN_SPACING = 150;
+constexpr int32_t FIRST_COLUMN_X = 54;
+constexpr int32_t HEADING_Y = 108;
+constexpr int32_t FIRST_ROW_Y = 160;
+constexpr int32_t ROW_SPACING = 48;
+constexpr int32_t BACK_X = 54;
+constexpr int32_t BACK_Y = 424;
+constexpr int32_t TEXT_ALPHA = 224;
+// Pad buttons 1-8 can be given here; button 9 (Escape on the keyboard) and
+// above never are.
+constexpr int32_t ASSIGNABLE_PAD_BUTTONS = 8;
+constexpr int32_t DIGIT_TEXTS = 9;
+
+constexpr auto kAttackA = ToShiftJis("攻撃甲");
+constexpr auto kAttackB = ToShiftJis("攻撃乙");
+constexpr auto kSpirit = ToShiftJis("　霊威");
+constexpr auto kVesra = ToShiftJis("　Vesra");
+constexpr auto kSpell = ToShiftJis("スペル");
+constexpr auto kBack = ToShiftJis("戻ル");
+constexpr auto kRowFormat = ToShiftJis("%s　%s");
+constexpr auto kPlayerFormat = ToShiftJis("%sＰ");
+constexpr auto kUnknownButton = ToShiftJis("？");
+
+constexpr const char* kButtonLabels[GAME_BUTTONS] = {
+    kAttackA.c_str(), kAttackB.c_str(), kSpirit.c_str(), kVesra.c_str(), kSpell.c_str(),
+};
+
+constexpr auto k1 = ToShiftJis("１");
+constexpr auto k2 = ToShiftJis("２");
+constexpr auto k3 = ToShiftJis("３");
+constexpr auto k4 = ToShiftJis("４");
+constexpr auto k5 = ToShiftJis("５");
+constexpr auto k6 = ToShiftJis("６");
+constexpr auto k7 = ToShiftJis("７");
+constexpr auto k8 = ToShiftJis("８");
+constexpr auto k9 = ToShiftJis("９");
+
+// Digit n + 1 at index n.
+constexpr const char* kDigits[DIGIT_TEXTS] = {
+    k1.c_str(), k2.c_str(), k3.c_str(), k4.c_str(), k5.c_str(),
+    k6.c_str(), k7.c_str(), k8.c_str(), k9.c_str(),
+};
+
+int32_t ColumnX(int32_t slot) {
+  return COLUMN_SPACING * slot + FIRST_COLUMN_X;
+}
+
+void MoveColumnCursor(int32_t slot) {
+  int32_t& cursor = g_ButtonConfigCursor[slot];
+  if (DownPressed(slot)) {
+    if (++cursor > BUTTON_CONFIG_ROW_BACK) cursor = 0;
+    PlaySoundEffect(SE_SELECT);
+  }
+  if (UpPressed(slot)) {
+    if (--cursor < 0) cursor = BUTTON_CONFIG_ROW_BACK;
+    PlaySoundEffect(SE_SELECT);
+  }
+}
+
+// Every held pad button is written in turn, so the highest one held wins.
+void AssignHeldButton(int32_t slot, int32_t row) {
+  const int32_t raw = ReadPadState(SLOT_PAD_SOURCES[slot]);
+  for (int32_t n = 0; n < ASSIGNABLE_PAD_BUTTONS; ++n) {
+    const int32_t mask = PAD_BUTTON_1 << n;
+    if ((raw & mask) != 0) g_KeyConfig[slot][row] = mask;
+  }
+}
+
+void RunBackRow(int32_t slot) {
+  if (ButtonPressed(slot, GAME_BUTTON_ATTACK_A)) {
+    PlaySoundEffect(SE_CANCEL);
+    g_SceneId = SCENE_OPTIONS;
+    g_CaptureRequest = 1;
+    WriteDataFile("Data\\key.inf", DATA_FILE_KEYS);
+  }
+  SetBlendMode(BLEND_ADD, 255);
+  DrawGlyphText(BACK_X, BACK_Y, kBack.c_str());
+}
+
+void DrawColumn(int32_t slot) {
+  const int32_t x = ColumnX(slot);
+  char text[32];
+  for (int32_t row = 0; row < GAME_BUTTONS; ++row) {
+    std::snprintf(text, sizeof text, kRowFormat.c_str(), kButtonLabels[row],
+                  PadButtonText(g_KeyConfig[slot][row]));
+    const int32_t y = FIRST_ROW_Y + ROW_SPACING * row;
+    SetBlendMode(BLEND_ALPHA, TEXT_ALPHA);
+    DrawGlyphText(x, y, text);
+    if (row != g_ButtonConfigCursor[slot]) continue;
+    SetBlendMode(BLEND_ADD, 255);
+    DrawGlyphText(x, y, text);
+  }
+  std::snprintf(text, sizeof text, kPlayerFormat.c_str(), kDigits[slot]);
+  SetBlendMode(BLEND_NONE, 255);
+  DrawGlyphText(x, HEADING_Y, text);
+}
+
+void RunColumn(int32_t slot) {
+  MoveColumnCursor(slot);
+  const int32_t row = g_ButtonConfigCursor[slot];
+  if (row < GAME_BUTTONS) AssignHeldButton(slot, row);
+  if (row == BUTTON_CONFIG_ROW_BACK) RunBackRow(slot);
+  DrawColumn(slot);
+}
+
+}  // namespace
+
+const char* PadButtonText(int32_t mask) {
+  for (int32_t n = 0; n < DIGIT_TEXTS; ++n) {
+    if (mask == PAD_BUTTON_1 << n) return kDigits[n];
+  }
+  return kUnknownButton.c_str();
+}
+
+void RunButtonConfigScene() {
+  SetBlendMode(BLEND_NONE, 255);
+  DrawImage(0, 0, MenuImage(MENU_BGT02), 1);
+  DrawSettingsHeader(true);
+  SetBlendMode(BLEND_ALPHA, TEXT_ALPHA);
+  DrawGlyphText(BACK_X, BACK_Y, kBack.c_str());
+  for (int32_t slot = 0; slot < INPUT_SLOTS; ++slot) RunColumn(slot);
+  SetBlendMode(BLEND_NONE, 255);
+  DrawMenuCrossFade();
+}

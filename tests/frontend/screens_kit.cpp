@@ -1,0 +1,72 @@
+#include "screens_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/resources.h"
+#include "shell/settings.h"
+#include "support/standin_data.h"
+
+void ScreensKit::SetUp() {
+  FrontendKit::SetUp();
+  std::filesystem::create_directory_symlink(
+      std::filesystem::path(testing_support::StandinDataDir()) / "Resource",
+      std::filesystem::path(Dir()) / "Resource");
+  ResetInputState();
+  SetGameConfigDefaults();
+  kit::headless::TakeMixedAudio();
+}
+
+void ScreensKit::TearDown() {
+  kit::headless::ReleaseAllKeys();
+  for (int pad = 0; pad < 4; ++pad) kit::headless::SetJoypadBits(pad, 0);
+  FrontendKit::TearDown();
+}
+
+void ScreensKit::LoadMenuSet() {
+  LoadGameResources(RESOURCE_SET_MENU);
+}
+
+void ScreensKit::PadFrame() {
+  for (int32_t slot = 0; slot < INPUT_SLOTS; ++slot) PollPadInput(SLOT_PAD_SOURCES[slot], slot);
+  RunFrontendScene(g_SceneId);
+  ++g_SceneClock;
+  captured = g_CaptureRequest == 1;
+  if (captured) g_TransitionFade = TRANSITION_FADE_FRAMES;
+  g_CaptureRequest = 0;
+}
+
+float MixedPeak() {
+  kit::headless::TakeMixedAudio();
+  WaitMilliseconds(100);
+  float peak = 0;
+  for (const float s : kit::headless::TakeMixedAudio()) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+float SoundEffectPeak(int32_t id) {
+  kit::headless::TakeMixedAudio();
+  PlaySoundEffect(id);
+  WaitMilliseconds(100);
+  float peak = 0;
+  for (const float s : kit::headless::TakeMixedAudio()) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+uint32_t ScreenAt(int x, int y) {
+  return kit::headless::BackBufferPixels()[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF;
+}
+
+bool AnyLit(int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (ScreenAt(x, y) != 0) return true;
+    }
+  }
+  return false;
+}
