@@ -1,6 +1,5 @@
 #include "story/story_tally.h"
 
-#include "battle/arena_map.h"
 #include "battle/battle_objects.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
@@ -47,20 +46,6 @@ constexpr int32_t SEPARATOR_Y[] = {158, 208, 258, 308, 358, 408};
 
 uint32_t Wrapped(int32_t value) {
   return static_cast<uint32_t>(value);
-}
-
-// A rate in percent, truncated; a zero divisor counts 0.
-int32_t Percent(int32_t part, int64_t whole) {
-  if (whole == 0) return 0;
-  return TruncToInt(static_cast<float>(part) / static_cast<float>(whole) * 100.0f);
-}
-
-int32_t HitRate() {
-  return Percent(g_ShotsHit[0], g_ShotsFired[0]);
-}
-
-int32_t BlockRate() {
-  return Percent(g_BlocksBroken[0], static_cast<int64_t>(g_BreakableBlockCount) * g_RoundNumber);
 }
 
 // The slot whose press leaves: the match winner, which in the story is the
@@ -157,11 +142,11 @@ int32_t RowValue(int32_t row) {
     case ROW_MATCHES_WON:
       return g_MatchesWon[0];
     case ROW_HIT_RATE:
-      return HitRate();
+      return HitRate(0);
     case ROW_KNOCK_OUTS:
       return g_KnockOuts[0];
     case ROW_BLOCK_RATE:
-      return BlockRate();
+      return BlockRate(0);
     case ROW_DAMAGE:
       return g_DamageDealt[0];
     default:
@@ -263,7 +248,8 @@ void EnterNextStage() {
 }  // namespace
 
 int32_t StoryTallyTarget() {
-  const uint32_t rates = Wrapped(HitRate()) + Wrapped(BlockRate()) + 50u * Wrapped(g_KnockOuts[0]);
+  const uint32_t rates =
+      Wrapped(HitRate(0)) + Wrapped(BlockRate(0)) + 50u * Wrapped(g_KnockOuts[0]);
   const uint32_t bonus =
       50u * (Wrapped(g_DamageDealt[0]) + Wrapped(g_ItemsCollected[0]) + 4u * rates);
   return static_cast<int32_t>(Wrapped(g_Score[0]) + bonus);

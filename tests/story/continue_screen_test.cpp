@@ -122,8 +122,7 @@ TEST_F(ContinueScreen, TheOverlayDarkensThenShowsTheChosenOneBrighter) {
                                   BLEND_SUBTRACT, 255, 0xFF8020);
   const uint32_t retry = CellColor("Resource\\cont03.dat", 0);
   const uint32_t giveUp = CellColor("Resource\\cont03.dat", 1);
-  EXPECT_EQ(Pixel(280, 245),
-            Blend(Blend(backdrop, BLEND_ADD, 128, retry), BLEND_ADD, 128, retry));
+  EXPECT_EQ(Pixel(280, 245), Blend(Blend(backdrop, BLEND_ADD, 128, retry), BLEND_ADD, 128, retry));
   EXPECT_EQ(Pixel(410, 245), Blend(backdrop, BLEND_ADD, 128, giveUp));
 }
 
