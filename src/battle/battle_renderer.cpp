@@ -18,7 +18,7 @@
 #include "shell/resources.h"
 #include "shell/settings.h"
 #include "story/continue_screen.h"
-#include "story/dialogue_script.h"
+#include "story/dialogue_scene.h"
 #include "story/story_stages.h"
 #include "story/story_state.h"
 
@@ -112,7 +112,7 @@ void DrawSectionsOnTop(int32_t d) {
   DrawHeadUpDisplay(d);
   if (g_RoundClock >= 0 && g_RoundClock < ROUND_INTRO_FRAMES) DrawRoundIntro(d);
   if (g_RoundEndTimer > 0) DrawRoundEnd(d);
-  if (g_StoryPhase > 0) DrawStoryDialogue(d);
+  if (g_StoryPhase > 0) DrawStoryDialogue();
   if (g_TransitionFade > 0) DrawRoundCrossFade(d);
   UpdateRoundTime();
   if (g_ContinueScreen > 0) UpdateContinueScreen();

@@ -73,4 +73,7 @@ enum BattleSheet : int32_t {
   SHEET_SHOT44 = 78,
   SHEET_SHOT45 = 79,
   SHEET_SHOT46 = 80,
+  SHEET_CONT01 = 81,
+  SHEET_CONT02 = 82,
+  SHEET_CONT03 = 83,
 };

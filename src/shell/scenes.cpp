@@ -12,6 +12,8 @@
 #include "frontend/team_assign.h"
 #include "frontend/title.h"
 #include "frontend/versus_result.h"
+#include "story/story_end.h"
+#include "story/story_tally.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr SceneFunction kSceneFunctions[SCENE_ID_COUNT] = {
     RunVersusResultScene,                                       // 7 SCENE_VERSUS_RESULT
     RunPlayerCountScene,                                        // 8 SCENE_PLAYER_COUNT
     RunOpeningLogoScene,                                        // 9 SCENE_OPENING_LOGO
-    nullptr,                                                    // 10 SCENE_STORY_TALLY
+    RunStoryTallyScene,                                         // 10 SCENE_STORY_TALLY
     nullptr,                                                    // 11 no scene
     [] { RunCharacterSelectScene(SELECT_TYPE_TEAM); },          // 12 SCENE_TEAM_CHARACTER_SELECT
     RunTeamAssignScene,                                         // 13 SCENE_TEAM_ASSIGN
@@ -39,8 +41,8 @@ constexpr SceneFunction kSceneFunctions[SCENE_ID_COUNT] = {
     nullptr,                                                    // 17 no scene
     nullptr,                                                    // 18 no scene
     nullptr,                                                    // 19 no scene
-    nullptr,                                                    // 20 SCENE_STORY_GAME_OVER
-    nullptr,                                                    // 21 SCENE_STORY_ENDING
+    [] { RunStoryEndScene(STORY_END_GAME_OVER); },              // 20 SCENE_STORY_GAME_OVER
+    [] { RunStoryEndScene(STORY_END_ENDING); },                 // 21 SCENE_STORY_ENDING
 };
 
 }  // namespace

@@ -261,6 +261,17 @@ uint64_t HashGameState() {
   // Story and attract demo.
   h.Add(g_StoryMode);
   h.Add(g_StoryStage);
+  h.Add(g_StoryPortraits);
+  h.Add(g_ScriptText);
+  h.Add(g_ScriptCursor);
+  h.Add(g_DialoguePage);
+  h.Add(g_SpeakerSide);
+  h.Add(g_PortraitType);
+  h.Add(g_PortraitExpression);
+  h.Add(g_SpeakerChanged);
+  h.Add(g_TallyTarget);
+  h.Add(g_TallyMusicFade);
+  h.Add(g_EndMusicFade);
   h.Add(g_AttractTimer);
   // Menus.
   h.Add(g_MenuCursor);

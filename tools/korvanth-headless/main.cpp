@@ -21,6 +21,7 @@
 #include "script.h"
 #include "shell/main_loop.h"
 #include "shell/state_hash.h"
+#include "story/story_stages.h"
 #include "story/story_state.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct RunOptions {
   std::vector<std::pair<int, std::string>> screenshots;
   bool battle = false;
   BattleSetup battleSetup;
+  int story = -1;  // the stage a story run starts at, or none
 };
 
 void PrintUsage() {
@@ -48,7 +50,8 @@ void PrintUsage() {
                "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE]\n"
                "         [--screenshot FRAME:FILE.png]...\n"
                "         [--battle \"players=N chars=C,.. arena=A [costumes=..] [cpu=..]\n"
-               "                   [team=T teams=..] [stock=..] [power=..]\"]\n");
+               "                   [team=T teams=..] [stock=..] [power=..]\"]\n"
+               "         [--story STAGE]\n");
 }
 
 bool Fail(const std::string& message) {
@@ -71,6 +74,17 @@ bool ParseFrames(const char* text, int* frames) {
     return Fail("--frames needs a number of at least 1");
   }
   *frames = static_cast<int>(n);
+  return true;
+}
+
+// The prologue (0) or a battle's stage (odd, 1-15).
+bool ParseStoryStage(const char* text, int* stage) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < 0 || n > 15 || (n != 0 && n % 2 == 0)) {
+    return Fail("--story needs 0 or an odd stage from 1 to 15");
+  }
+  *stage = static_cast<int>(n);
   return true;
 }
 
@@ -103,6 +117,7 @@ bool ParseOption(const std::string& name, const char* value, RunOptions* options
     options->battle = true;
     return headless_runner::ParseBattleSetup(value, &options->battleSetup, &error) || Fail(error);
   }
+  if (name == "--story") return ParseStoryStage(value, &options->story);
   return Fail("unknown option " + name);
 }
 
@@ -128,12 +143,23 @@ void EnterBattleWith(const BattleSetup& setup) {
   g_SceneClock = 0;
 }
 
+// A story run as a menu would begin it: player 1 plays character 0, and
+// the stage's story sequence starts in the next frame.
+void EnterStoryAt(int stage) {
+  g_AttractTimer = 0;
+  g_Players[0].characterId = 0;
+  g_CostumeSlot[0] = 0;
+  BeginStoryRun(stage);
+}
+
 bool ParseArguments(int argc, char** argv, RunOptions* options) {
   for (int i = 1; i < argc; i += 2) {
     if (i + 1 >= argc) return Fail(std::string("missing value after ") + argv[i]);
     if (!ParseOption(argv[i], argv[i + 1], options)) return false;
   }
   if (options->dir.empty() || options->frames == 0) return Fail("--dir and --frames are required");
+  if (options->battle && options->story >= 0)
+    return Fail("--battle and --story exclude each other");
   std::error_code error;
   if (!std::filesystem::is_directory(options->dir, error)) {
     return Fail("no such directory: " + options->dir);
@@ -216,6 +242,7 @@ int Run(const RunOptions& options, std::FILE* trace) {
       break;
   }
   if (options.battle) EnterBattleWith(options.battleSetup);
+  if (options.story >= 0) EnterStoryAt(options.story);
   return runner.RunLoop();
 }
 

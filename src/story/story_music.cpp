@@ -1,0 +1,24 @@
+#include "story/story_music.h"
+
+#include "platform/kit.h"
+#include "shell/numeric.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr int32_t FADE_FRAMES = 255;
+
+}  // namespace
+
+void StepMusicFadeOut(int32_t& frames) {
+  // Counted no further than it matters, so a screen left standing cannot
+  // run the counter over.
+  if (frames > FADE_FRAMES) return;
+  ++frames;
+  if (frames < FADE_FRAMES) {
+    const float left = static_cast<float>(FADE_FRAMES - frames) / 255.0f;
+    SetMusicVolume(TruncToInt(left * static_cast<float>(g_GameConfig.bgmVolume) * 0.05f * 255.0f));
+  } else if (frames == FADE_FRAMES) {
+    StopMusicFile();
+  }
+}

@@ -1,0 +1,120 @@
+// A story run on korvanth-headless with the stand-in data: the first
+// stage's dialogue, pressed through, opens its battle; left alone, it waits.
+// Screenshots of two pages (kept in the build tree, screenshots/) show each
+// speaker's portrait in front and its glyph set.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/image/decode.h"
+#include "standin_colors.h"
+#include "support/standin_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Screenshot {
+  std::unique_ptr<kit::Image> image;
+  uint32_t At(int x, int y) const {
+    return image->pixels[static_cast<size_t>(y) * image->width + x] & 0xFFFFFF;
+  }
+};
+
+Screenshot Load(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  return {kit::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error)};
+}
+
+// The stand-in glyph sheets mark each glyph's top-left pixel with its cell.
+uint32_t GlyphMark(char set, int code) {
+  const int index = code - 0x8140;
+  return standin::CellColor(
+      std::string("Resource\\Fnt\\fnt_") + set + std::to_string(index / 1764) + ".dat",
+      index % 1764);
+}
+
+// The scene clock of every frame of a run.
+std::vector<int> Clocks(const fs::path& trace) {
+  std::vector<int> clocks;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    int frame = 0, scene = 0, clock = 0;
+    fields >> frame >> scene >> clock;
+    EXPECT_EQ(scene, 4) << "frame " << frame;
+    clocks.push_back(clock);
+  }
+  return clocks;
+}
+
+int RunStory(const fs::path& work, const std::string& name, const std::string& script,
+             const std::string& extra = "") {
+  std::ofstream(work / (name + ".in")) << script;
+  const std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
+                              testing_support::StandinDataDir() +
+                              "' --frames 600 --story 1 --input '" +
+                              (work / (name + ".in")).string() + "' --trace '" +
+                              (work / (name + ".txt")).string() + "' " + extra + " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(StoryScreenshots, TheFirstStagesDialogueOpensItsBattleOnlyWhenPressedThrough) {
+  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
+  fs::create_directories(shots);
+  const fs::path work = fs::temp_directory_path() / ("korvanth-story-" + std::to_string(getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  // Z (button 1) once on the first page, once after player 1 has come in,
+  // then through the rest of the scene.
+  const std::string presses = "200 Z\n300 Z\n340 Z\n380 Z\n";
+  ASSERT_EQ(RunStory(work, "pressed", presses,
+                     "--screenshot 190:'" + (shots / "story_190.png").string() +
+                         "' --screenshot 240:'" + (shots / "story_240.png").string() + "'"),
+            0);
+  ASSERT_EQ(RunStory(work, "idle", ""), 0);
+  const std::vector<int> pressed = Clocks(work / "pressed.txt");
+  const std::vector<int> idle = Clocks(work / "idle.txt");
+  fs::remove_all(work);
+  ASSERT_EQ(pressed.size(), 600u);
+  ASSERT_EQ(idle.size(), 600u);
+
+  // The round clock takes over from the story sequence: the scene clock
+  // starts again from 0 once the dialogue has closed.
+  int battleFrom = 0;
+  for (size_t i = 1; i < pressed.size() && battleFrom == 0; ++i) {
+    if (pressed[i] < pressed[i - 1]) battleFrom = static_cast<int>(i) + 1;
+  }
+  EXPECT_GT(battleFrom, 380);
+  EXPECT_LT(battleFrom, 450);
+  for (size_t i = 1; i < idle.size(); ++i) {
+    EXPECT_EQ(idle[i], idle[i - 1] + 1) << "the dialogue went on by itself at frame " << i + 1;
+  }
+
+  // The opponent speaks first, from the right, in the fnt_b set ("こ");
+  // after the player's entrance the player answers from the left in the
+  // fnt_a set ("灯"), in front of the dimmed opponent.
+  const Screenshot first = Load(shots / "story_190.png");
+  const Screenshot answer = Load(shots / "story_240.png");
+  ASSERT_NE(first.image, nullptr);
+  ASSERT_NE(answer.image, nullptr);
+  EXPECT_EQ(first.At(600, 200), standin::CellColor("Resource\\b_te.dat", 0));
+  EXPECT_EQ(first.At(30, 340), GlyphMark('b', 0x82B1));
+  EXPECT_EQ(answer.At(100, 200), standin::CellColor("Resource\\b_ka.dat", 0));
+  EXPECT_EQ(answer.At(30, 340), GlyphMark('a', 0x9394));
+  EXPECT_NE(answer.At(600, 200), standin::CellColor("Resource\\b_te.dat", 0));
+}
+
+}  // namespace

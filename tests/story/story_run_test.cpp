@@ -1,0 +1,107 @@
+// A story run through the real battle scene: a stage's dialogue into its
+// battle, the won battle's aftermath, the tally, and the next stage's
+// dialogue; the prologue into the first stage; and the lost first battle
+// that goes on all the same.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "battle/battle_driver.h"
+#include "battle/battle_objects.h"
+#include "frontend/selection_state.h"
+#include "shell/main_loop.h"
+#include "story/story_stages.h"
+#include "story/story_state.h"
+#include "story_fixture.h"
+
+namespace {
+
+class StoryRun : public StoryTest {
+ protected:
+  void SetUp() override {
+    StoryTest::SetUp();
+    UseStandinData();
+    g_Players[0].characterId = 0;
+  }
+
+  // Frames with slot 0's button 1 pressed every 10th, until the condition
+  // holds; false when it never does.
+  bool PressOnUntil(const std::function<bool()>& done, int32_t limit = 3000) {
+    for (int32_t frame = 1; frame <= limit; ++frame) {
+      if (frame % 10 == 0) {
+        Frame({{0, IN_B1}});
+      } else {
+        Frame();
+      }
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // The round, under way for a few frames, ends with slot `winner` taking
+  // it: the last frame of the round-end countdown (waiting out any freeze
+  // a fighter starts).
+  void DecideRound(int32_t winner) {
+    Frames(10);
+    CreditRoundWin(winner);
+    g_RoundEndTimer = 1;
+    for (int32_t i = 0; i < 200 && g_RoundEndTimer > 0; ++i) Frame();
+  }
+};
+
+TEST_F(StoryRun, AStageGoesFromItsDialogueThroughTheBattleAndTheTallyToTheNext) {
+  BeginStoryRun(1);
+  ASSERT_EQ(g_StoryPhase, 1);
+  ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; })) << "the dialogue never closes";
+  EXPECT_GT(g_AppearCounter[0], 29) << "the player never entered";
+  EXPECT_EQ(DeleteImage(g_StoryPortraits[0], 0), -1) << "the portraits outlive the dialogue";
+  DecideRound(0);
+  EXPECT_GT(g_RoundNumber, 0) << "the battle does not run";
+  EXPECT_EQ(g_StoryStage, 2);
+  EXPECT_EQ(g_StoryPhase, 119);
+  EXPECT_EQ(g_StoryFade, 32);
+  ASSERT_TRUE(PressOnUntil([] { return g_SceneId == SCENE_STORY_TALLY; }));
+  EXPECT_EQ(g_StoryPhase, 1);
+  EXPECT_EQ(g_AppearCounter[1], 0) << "the opponent's exit left it in place";
+
+  ASSERT_TRUE(PressOnUntil([] { return g_SceneId == SCENE_BATTLE; }));
+  EXPECT_EQ(g_StoryStage, 3);
+  EXPECT_EQ(g_PlayerCount, 3);
+  EXPECT_EQ(g_Players[0].characterId, 0);
+  ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; }));
+  EXPECT_GT(g_AppearCounter[2], 29) << "player 3 never entered";
+}
+
+TEST_F(StoryRun, ThePrologueLeadsIntoTheFirstStage) {
+  BeginStoryRun(0);
+  EXPECT_EQ(g_Players[0].characterId, 0);
+  EXPECT_EQ(g_Players[1].characterId, 9);
+  ASSERT_TRUE(PressOnUntil([] { return g_StoryStage == 1; }));
+  EXPECT_EQ(g_StoryPhase, 1);
+  EXPECT_EQ(g_Players[1].characterId, 1);
+  EXPECT_EQ(g_ScriptText[0], '#') << "stage 1's script is not loaded";
+  ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; }));
+}
+
+TEST_F(StoryRun, TheLostFirstBattleGoesOnToTheSecondStageWithItsOwnScript) {
+  BeginStoryRun(1);
+  ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; }));
+  DecideRound(1);
+  EXPECT_EQ(g_StoryStage, 2);
+  EXPECT_EQ(g_MatchWinner, 1);
+  EXPECT_EQ(g_ContinueScreen, 0);
+  EXPECT_EQ(g_ScriptText[0], '#') << "the lost battle's script is not loaded";
+  ASSERT_TRUE(PressOnUntil([] { return g_SceneId == SCENE_STORY_TALLY; }));
+}
+
+TEST_F(StoryRun, ALostLaterBattleOffersToContinue) {
+  BeginStoryRun(3);
+  ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; }));
+  DecideRound(1);
+  EXPECT_EQ(g_ContinueScreen, 1) << "the overlay is not up";
+  Frame();
+  EXPECT_GT(g_ContinueScreen, 1) << "the overlay is not drawn";
+  EXPECT_EQ(g_StoryStage, 3);
+}
+
+}  // namespace
