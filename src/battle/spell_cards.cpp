@@ -20,10 +20,6 @@ constexpr int32_t CHARGE_REST_MARK = 8000;  // character 5's rest in the charge 
 constexpr int32_t CHARACTER_1_VOLLEY_ATTACK = 7;
 constexpr float POWER_UP_HOP_SPEED = -3.0f;
 
-bool InPowerUp(int32_t s) {
-  return g_PowerUpFrames[s] > 0;
-}
-
 bool IsEvenClock() {
   return (g_SceneClock & 1) == 0;
 }

@@ -514,6 +514,8 @@ void BattleWatch::CheckEffects(std::vector<std::string>& out) const {
     Fail(out,
          "flash " + std::to_string(g_FlashTimer) + " of length " + std::to_string(g_FlashLength));
   }
+}
+
 // Only fighters with a card run one, every card comes to its end, the bar
 // stays between empty and full, and the arena stays dark while a card or a
 // power-up runs.
@@ -542,6 +544,8 @@ void BattleWatch::CheckSpellCards(std::vector<std::string>& out) {
     if (spellUpdates_[s] == kLongestCard) Fail(out, who + "never leaves its spell card");
   }
   if (running && g_SpellDarkening != 1) Fail(out, "a spell runs in an undarkened arena");
+}
+
 // Items are of the game's kinds, and every item that had its update this
 // frame is inside the arena's box (a drop made later in the frame, say at
 // a cancelled shot past the edge, has its first update still to come).

@@ -127,6 +127,10 @@ void SoakBattleTest::Begin(const SoakCase& c) {
     chasing_[s] = false;
     poseUpdates_[s] = 0;
   }
+  // Team assignment lets a team battle start only with both teams manned.
+  if (std::all_of(g_Team + 1, g_Team + c.players, [](int32_t t) { return t == g_Team[0]; })) {
+    g_Team[c.players - 1] = 1 - g_Team[0];
+  }
   EnterBattle();
   g_SceneId = SCENE_BATTLE;
   g_SceneClock = 0;
