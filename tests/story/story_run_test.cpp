@@ -4,11 +4,14 @@
 // that goes on all the same.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "battle/battle_driver.h"
 #include "battle/battle_objects.h"
 #include "frontend/selection_state.h"
+#include "platform/kit.h"
 #include "shell/main_loop.h"
 #include "story/story_stages.h"
 #include "story/story_state.h"
@@ -23,6 +26,19 @@ class StoryRun : public StoryTest {
     UseStandinData();
     g_Players[0].characterId = 0;
   }
+
+  // A script file's text as the game reads it, to tell which one is loaded
+  // (several of them open with a comment line).
+  static std::string ScriptFile(const char* path) {
+    std::string text;
+    if (std::FILE* file = OpenGameFile(path, "r")) {
+      for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+      std::fclose(file);
+    }
+    return text;
+  }
+
+  static std::string LoadedScript() { return reinterpret_cast<const char*>(g_ScriptText); }
 
   // Frames with slot 0's button 1 pressed every 10th, until the condition
   // holds; false when it never does.
@@ -79,7 +95,8 @@ TEST_F(StoryRun, ThePrologueLeadsIntoTheFirstStage) {
   ASSERT_TRUE(PressOnUntil([] { return g_StoryStage == 1; }));
   EXPECT_EQ(g_StoryPhase, 1);
   EXPECT_EQ(g_Players[1].characterId, 1);
-  EXPECT_EQ(g_ScriptText[0], '#') << "stage 1's script is not loaded";
+  EXPECT_EQ(LoadedScript(), ScriptFile("Resource\\Srd\\01.srd"))
+      << "stage 1's script is not loaded";
   ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; }));
 }
 
@@ -90,7 +107,8 @@ TEST_F(StoryRun, TheLostFirstBattleGoesOnToTheSecondStageWithItsOwnScript) {
   EXPECT_EQ(g_StoryStage, 2);
   EXPECT_EQ(g_MatchWinner, 1);
   EXPECT_EQ(g_ContinueScreen, 0);
-  EXPECT_EQ(g_ScriptText[0], '#') << "the lost battle's script is not loaded";
+  EXPECT_EQ(LoadedScript(), ScriptFile("Resource\\Srd\\02b.srd"))
+      << "the lost battle's script is not loaded";
   ASSERT_TRUE(PressOnUntil([] { return g_SceneId == SCENE_STORY_TALLY; }));
 }
 
