@@ -36,6 +36,7 @@ class BattleWatch {
   void CheckRoundTime(std::vector<std::string>& out) const;
   void CheckRoundLength(std::vector<std::string>& out);
   void CheckMatchDecision(std::vector<std::string>& out) const;
+  void CheckCpuSlots(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;
