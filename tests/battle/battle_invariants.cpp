@@ -7,11 +7,13 @@
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
+#include "battle/cpu_opponent.h"
 #include "battle/draw_list.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"
 #include "frontend/selection_state.h"
+#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "story/story_state.h"
@@ -138,6 +140,7 @@ std::vector<std::string> BattleWatch::CheckFrame() {
     CheckSpellCards(out);
     CheckItems(out);
     CheckHazards(out);
+    CheckCpuSlots(out);
   } else if (sceneId_ == SCENE_BATTLE) {
     CheckBattleExit(out);
   }
@@ -704,6 +707,38 @@ void BattleWatch::CheckFamiliars(std::vector<std::string>& out) const {
     if (!fine) {
       Fail(out, "familiar " + std::to_string(s) + " in state " + std::to_string(familiar.state) +
                     " with timer " + std::to_string(familiar.timer));
+    }
+  }
+}
+
+// The CPU's mode, timer and target stay within what its decisions make, and
+// its presses never last longer than its longest press.
+void BattleWatch::CheckCpuSlots(std::vector<std::string>& out) const {
+  constexpr int32_t kLongestModeTimer = 75;
+  constexpr int32_t kLongestPress = 73;
+  for (int32_t s = 0; s < PlayersInPlay(); ++s) {
+    if (g_CpuControlled[s] == 0) continue;
+    std::ostringstream who;
+    who << "CPU " << s << " ";
+    const int32_t mode = g_CpuMode[s];
+    if (mode < CPU_MODE_APPROACH || mode > CPU_MODE_EVADE) {
+      Fail(out, who.str() + "mode " + std::to_string(mode));
+    }
+    if (g_CpuModeTimer[s] < 0 || g_CpuModeTimer[s] > kLongestModeTimer) {
+      Fail(out, who.str() + "mode timer " + std::to_string(g_CpuModeTimer[s]));
+    }
+    const int32_t target = g_CpuTarget[s];
+    if (target < 0 || target >= PlayersInPlay() || (mode == CPU_MODE_ATTACK && target == s)) {
+      Fail(out, who.str() + "mode " + std::to_string(mode) + " target " + std::to_string(target));
+    }
+    const int32_t presses[] = {
+        g_CpuPressUp[s],        g_CpuPressDown[s],      g_CpuPressLeft[s],
+        g_CpuPressRight[s],     g_CpuPressButton[0][s], g_CpuPressButton[1][s],
+        g_CpuPressButton[2][s], g_CpuPressButton[3][s], g_CpuPressButton[4][s]};
+    for (int32_t press : presses) {
+      if (press < 0 || press > kLongestPress) {
+        Fail(out, who.str() + "press of " + std::to_string(press) + " frames");
+      }
     }
   }
 }

@@ -44,6 +44,7 @@ class BattleWatch {
   void CheckSpellCards(std::vector<std::string>& out);
   void CheckItems(std::vector<std::string>& out) const;
   void CheckHazards(std::vector<std::string>& out) const;
+  void CheckCpuSlots(std::vector<std::string>& out) const;
   void Remember();
 
   int64_t frame_ = 0;

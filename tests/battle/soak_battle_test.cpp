@@ -12,6 +12,9 @@
 // holds fighters in attack poses for a while, so that the drawing's spins,
 // hops and lunges run. Calm battles, where the fighters only walk, run their
 // rounds out of time.
+// In the other battles about half the slots are played by the CPU opponent,
+// at every difficulty, as the main loop plays them: it thinks, and its
+// presses become the slot's counters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "battle/battle_fixture.h"
 #include "battle/battle_invariants.h"
 #include "battle/effects.h"
+#include "battle/cpu_opponent.h"
 #include "battle/sprite_cells.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"
@@ -73,6 +77,8 @@ class SoakBattleTest : public BattleTest {
   int knockOuts = 0;
   int blocksBroken = 0;
   int timeOuts = 0;
+  int cpuShotsFired = 0;
+  int cpuModeFrames[3] = {};
 
   // Calm battles, for rounds that last until their time runs out: the
   // players only walk, so nobody shoots; no poses, power-ups, cut-ins or
@@ -94,6 +100,7 @@ class SoakBattleTest : public BattleTest {
 
   void Begin(const SoakCase& c);
   void PressRandomly();
+  void ThinkForCpuSlots();
   void Chase(int32_t s);
   void StandInForLaterParts();
   void Pose(int32_t s);
@@ -119,11 +126,13 @@ void SoakBattleTest::Begin(const SoakCase& c) {
   g_GameConfig.winsOption = Roll(0, 2);
   if (calm) g_GameConfig.timeOption = 0;
   g_GameConfig.brawlLevel = Chance(5) ? 1 : 0;
+  if (!calm) g_GameConfig.difficulty = Roll(0, 3);
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
     g_Team[s] = Roll(0, 1);
     g_Players[s].characterId = static_cast<int16_t>(Roll(0, 10));
     g_HandicapSpellStock[s] = Roll(0, 2);
     g_HandicapPower[s] = Roll(0, 4);
+    g_CpuControlled[s] = !calm && Chance(2) ? 1 : 0;
     chasing_[s] = false;
     poseUpdates_[s] = 0;
   }
@@ -158,6 +167,7 @@ void SoakBattleTest::Chase(int32_t s) {
 void SoakBattleTest::PressRandomly() {
   int32_t* counters[] = {g_HeldDown, g_HeldLeft, g_HeldRight, g_HeldUp};
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    if (g_CpuControlled[s] != 0) continue;
     if (Chance(40)) chasing_[s] = !chasing_[s];
     if (chasing_[s] && s < PlayersInPlay()) Chase(s);
     for (int i = 0; i < 4 + GAME_BUTTONS; ++i) {
@@ -210,6 +220,15 @@ BattleObject HandMadeShot(int32_t s, int16_t owner, int32_t attack, const Battle
   return shot;
 }
 
+void SoakBattleTest::ThinkForCpuSlots() {
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    if (g_CpuControlled[s] == 0) continue;
+    ThinkCpuPlayer(g_Players[s], s);
+    ApplyCpuInput(s);
+    if (s < PlayersInPlay() && g_CpuMode[s] >= 0 && g_CpuMode[s] < 3) ++cpuModeFrames[g_CpuMode[s]];
+  }
+}
+
 void SoakBattleTest::StandInForLaterParts() {
   if (calm || g_FreezeTimer != 0 || g_ContinueScreen != 0) return;
   HoldPoses();
@@ -260,6 +279,9 @@ void SoakBattleTest::CountItemsAndHazards(int32_t itemPointsBefore) {
 // The statistics of the match that just ended (or runs out), before the
 // next match clears them.
 void SoakBattleTest::CountMatch() {
+  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
+    if (g_CpuControlled[s] != 0) cpuShotsFired += g_ShotsFired[s];
+  }
   for (int32_t s = 0; s < STAT_SLOTS; ++s) {
     hitsLanded += g_ShotsHit[s];
     knockOuts += g_KnockOuts[s];
@@ -289,6 +311,7 @@ void SoakBattleTest::Play(const SoakCase& c) {
   BattleWatch watch;
   for (int f = 0; f < framesPerBattle; ++f) {
     PressRandomly();
+    ThinkForCpuSlots();
     StandInForLaterParts();
     const int32_t roundNumber = g_RoundNumber;
     const int32_t cutIn = g_CutInTimer;
@@ -346,6 +369,10 @@ TEST_F(SoakBattleTest, EveryInvariantHoldsInEveryFrameOfRandomBattles) {
   EXPECT_GT(powerUps, 0);
   EXPECT_GT(itemsPicked, 0);
   EXPECT_TRUE(hazardKindsSeen[0] && hazardKindsSeen[1] && hazardKindsSeen[2]);
+  EXPECT_GT(cpuShotsFired, 0);
+  for (int mode : {CPU_MODE_APPROACH, CPU_MODE_ATTACK, CPU_MODE_EVADE}) {
+    EXPECT_GT(cpuModeFrames[mode], 0) << "CPU mode " << mode;
+  }
 }
 
 TEST_F(SoakBattleTest, CalmRoundsRunOutOfTimeAndAreDecidedOnce) {
