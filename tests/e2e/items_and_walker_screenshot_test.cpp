@@ -1,9 +1,10 @@
 // Screenshots from korvanth-headless of a battle on arena 4 on stand-in data:
-// the first fighter walks into the open and fires until a block breaks and
-// scatters its items, and the first walker crosses the arena from the
-// round's frame 900. Checked for the walker's cells drawn opaque and for the
-// items' cells laid over the arena at the items' blend. Kept in the build
-// tree (screenshots/) for a look.
+// the first fighter breaks a block that scatters its items, and the first
+// walker crosses the arena from the round's frame 900. Checked for the
+// items' cells laid over the arena at the items' blend once they have landed
+// (frame 880, before the walker can stand over them), and for the walker's
+// cells drawn opaque at frame 1000. Kept in the build tree (screenshots/)
+// for a look.
 //
 // The run uses a copy of the data with an open head-up display frame and a
 // black light-shaft layer: the stand-in frame is solid and the stand-in
@@ -60,13 +61,13 @@ fs::path DataForArenaFour() {
   return dir;
 }
 
-// Walk right into the fifth column, turn down and fire now and then.
+// Walk right until the hidden block of the eighth column lies just below,
+// turn down and fire once after frame 800. Arena 4 draws nothing for that
+// kind of block and gives it no hit points, so the first shot breaks it
+// however the shot's random spread turns it. The fighter gathers the items
+// that land near it before it can walk off; the rest stay loose.
 std::string FighterScript() {
-  std::string script = "320-333 Right\n336-337 Down\n";
-  for (int f = 345; f <= 900; f += 10) {
-    script += std::to_string(f) + "-" + std::to_string(f + 2) + " Z\n";
-  }
-  return script;
+  return "320-360 Right\n363-364 Down\n800-802 Z\n806-840 Left\n";
 }
 
 int Channel(uint32_t rgb, int shift) {
@@ -88,18 +89,20 @@ TEST(ItemsAndWalkerScreenshots, ABrokenBlocksItemsAndTheFirstWalkerShow) {
   const fs::path data = DataForArenaFour();
   std::ofstream(data / "script.txt") << FighterScript();
   const fs::path before = shots / "arena4_700.png";
+  const fs::path items = shots / "arena4_880.png";
   const fs::path after = shots / "arena4_1000.png";
-  const std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
-                              data.string() + "' --frames 1000 --input '" +
-                              (data / "script.txt").string() +
-                              "' --battle \"players=2 chars=0,2 arena=4\" --screenshot 700:'" +
-                              before.string() + "' --screenshot 1000:'" + after.string() + "'";
+  const std::string command =
+      std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" + data.string() +
+      "' --frames 1000 --input '" + (data / "script.txt").string() +
+      "' --battle \"players=2 chars=0,2 arena=4\" --screenshot 700:'" + before.string() +
+      "' --screenshot 880:'" + items.string() + "' --screenshot 1000:'" + after.string() + "'";
   const int status = std::system((command + " 2>/dev/null").c_str());
   fs::remove_all(data);
   ASSERT_EQ(status, 0);
   const auto arena = Load(before);
+  const auto scattered = Load(items);
   const auto battle = Load(after);
-  ASSERT_TRUE(arena != nullptr && battle != nullptr);
+  ASSERT_TRUE(arena != nullptr && scattered != nullptr && battle != nullptr);
 
   std::set<uint32_t> walkerCells;
   for (int cell = 0; cell < 3; ++cell)
@@ -110,10 +113,11 @@ TEST(ItemsAndWalkerScreenshots, ABrokenBlocksItemsAndTheFirstWalkerShow) {
   int walkerPixels = 0;
   int itemPixels = 0;
   for (int i = 0; i < kWidth * kHeight; ++i) {
-    const uint32_t seen = battle->pixels[i] & 0xFFFFFF;
     const uint32_t under = arena->pixels[i] & 0xFFFFFF;
+    const uint32_t late = battle->pixels[i] & 0xFFFFFF;
+    if (late != under && walkerCells.count(late) != 0) ++walkerPixels;
+    const uint32_t seen = scattered->pixels[i] & 0xFFFFFF;
     if (seen == under) continue;
-    if (walkerCells.count(seen) != 0) ++walkerPixels;
     for (uint32_t cell : itemCells) {
       if (IsBlendOf(seen, cell, under)) {
         ++itemPixels;

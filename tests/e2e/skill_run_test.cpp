@@ -8,6 +8,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_objects.h"
+#include "battle/effects.h"
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "platform/files.h"
@@ -159,7 +161,11 @@ TEST_F(SkillRun, TheFamiliarTrailsWaitsTradesPlacesAndGlowsWhereItStands) {
   EXPECT_GT(Distance(fighter.x, fighter.y, waitX, waitY), 100.0f);
 
   // A hit-stop holds everything still while the frame is drawn: once with
-  // the familiar in its place and once with it moved away.
+  // the familiar in its place and once with it moved away. Its trail sparks,
+  // left on every other update where it waits, glow there too and fill the
+  // spot white on their own: they go first, so that the familiar alone makes
+  // the difference.
+  std::fill(std::begin(g_EffectInUse), std::end(g_EffectInUse), int16_t{0});
   g_FreezeTimer = 5;
   RunTo(520);
   const std::vector<uint32_t> with = kit::headless::PresentedFrame();
