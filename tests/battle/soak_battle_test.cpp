@@ -238,6 +238,9 @@ void SoakBattleTest::StandInForLaterParts() {
   // through it whatever its owner does next.
   if (Chance(60)) SpawnEffect(g_Players[s], Roll(0, 54));
   BattleObject& victim = g_Players[Roll(0, PlayersInPlay() - 1)];
+  // A real hit finds its victim standing or walking, or puts it into a hit
+  // reaction first; a drain landing mid-skill would restart the skill's timer.
+  if (victim.state > STATE_WALK) return;
   if (Chance(60)) {
     static constexpr int16_t kOwners[] = {0, 1, 2, 3, 4, 5, 8, 10, OWNER_ID_ARENA_HAZARD};
     BattleObject shot = HandMadeShot(s, kOwners[Roll(0, 8)], Roll(1, 10), victim);
