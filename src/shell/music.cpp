@@ -47,7 +47,9 @@ const char* ArenaBgmPath(int32_t arena, int32_t forceNormal) {
   return g_StoryMode > 0 && forceNormal == 0 ? StoryTrack(arena) : ArenaTrack(arena);
 }
 
-int32_t MusicVolumeForStep(int32_t step) { return static_cast<int32_t>(step * 0.05f * 255); }
+int32_t MusicVolumeForStep(int32_t step) {
+  return static_cast<int32_t>(step * 0.05f * 255);
+}
 
 int32_t LoadingPictureNumber(int32_t draw, int32_t frameCounter) {
   // Kept within 0-3 even once the frame counter has wrapped.

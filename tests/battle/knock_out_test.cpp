@@ -61,7 +61,7 @@ TEST_F(KnockOutTest, TheBurstRunsItsCourseThenTheSurvivorTakesTheRoundAndAllCome
   Frames(KO_FREEZE_FRAMES - 1);  // the knock-out's own frame is the first of the freeze
   ASSERT_EQ(g_FreezeTimer, 0);
 
-  Frame();  // the burst's first update
+  Frame();                          // the burst's first update
   EXPECT_EQ(g_FlashTimer, 10 - 1);  // its frame's drawing already counted the flash once
   EXPECT_EQ(g_FlashLength, 20);
   EXPECT_EQ(Player(0).timer, KO_BURST_FRAMES - 1);

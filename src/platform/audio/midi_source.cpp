@@ -158,7 +158,9 @@ std::string& SoundFontOverride() {
 
 }  // namespace
 
-void OverrideSoundFont(const std::string& path) { SoundFontOverride() = path; }
+void OverrideSoundFont(const std::string& path) {
+  SoundFontOverride() = path;
+}
 
 std::string FindSoundFont() {
   if (!SoundFontOverride().empty()) return SoundFontOverride();
