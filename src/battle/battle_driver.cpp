@@ -473,26 +473,6 @@ bool UpdateKoBurst(BattleObject& player, int32_t s) {
   return false;
 }
 
-// The ghost's heading from the direction counters; false when they give none.
-bool GhostHeading(int32_t s, int32_t& heading) {
-  const bool up = g_HeldUp[s] > 0;
-  const bool down = g_HeldDown[s] > 0;
-  const bool left = g_HeldLeft[s] > 0;
-  const bool right = g_HeldRight[s] > 0;
-  if (!up && down) {
-    heading = left ? 160 : right ? 224 : 192;
-  } else if (up && !down) {
-    heading = left ? 96 : right ? 32 : 64;
-  } else if (left && !right) {
-    heading = 128;
-  } else if (right && !left) {
-    heading = 0;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void DrainNearbyGauges(const BattleObject& ghost, int32_t s) {
   for (int32_t i = 0; i < PlayersInPlay(); ++i) {
     BattleObject& other = g_Players[i];
@@ -508,7 +488,7 @@ void UpdateGhost(BattleObject& player, int32_t s) {
   float targetX = 0.0f;
   float targetY = 0.0f;
   int32_t heading = 0;
-  if (GhostHeading(s, heading)) {
+  if (SteeringHeading(s, heading)) {
     if (player.state < STATE_GHOST_ATTACK_STANDING) player.state = STATE_GHOST_WALK;
     if (player.noMoveFlag != 1) {
       targetX = g_CosTable[heading] / 256.0f * GHOST_SPEED;

@@ -93,30 +93,11 @@ void PullOthersToward(const BattleObject& caster, int32_t s, float speed) {
   }
 }
 
-// The direction the slot holds, read as the walk reads it; false without
-// one (nothing held, or both of a pair).
-bool HeldHeading(int32_t s, int32_t& heading) {
-  const bool up = g_HeldUp[s] > 0;
-  const bool down = g_HeldDown[s] > 0;
-  const bool left = g_HeldLeft[s] > 0;
-  const bool right = g_HeldRight[s] > 0;
-  if (!up && down) {
-    heading = left ? 160 : right ? 224 : 192;
-  } else if (up && !down) {
-    heading = left ? 96 : right ? 32 : 64;
-  } else if (left != right) {
-    heading = left ? 128 : 0;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void SteerByInput(BattleObject& player, int32_t s, float speed) {
   float targetX = 0.0f;
   float targetY = 0.0f;
   int32_t heading = 0;
-  if (HeldHeading(s, heading)) {
+  if (SteeringHeading(s, heading)) {
     targetX = speed * (CosAt(heading) / 256.0f);
     if (heading != 0 && heading != 128) targetY = speed * (SinAt(heading) / 256.0f);
   }
