@@ -190,7 +190,9 @@ TEST_F(CharZeroAttacks, Character10HoldMarksTheHeldPlayerOnlyForASlotInPlay) {
     for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
       const bool here = c.marked && s == c.held;
       EXPECT_EQ(g_AttachedShotFlag[s], here ? 1 : 0) << "slot " << s;
-      if (s < 2) EXPECT_EQ(g_AttachedShotIndex[s], here ? index : -5) << "slot " << s;
+      if (s < 2) {
+        EXPECT_EQ(g_AttachedShotIndex[s], here ? index : -5) << "slot " << s;
+      }
     }
   }
 }

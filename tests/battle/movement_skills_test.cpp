@@ -256,7 +256,9 @@ TEST_F(MovementSkillsTest, TheJumpIsUntouchableInTheAirAndMostlyKeepsItsVelocity
   float highest = 0.0f;
   while (p.state == STATE_SKILL && updates < 100) {
     EXPECT_EQ(p.hitCooldown, 1000);
-    if (updates == 10) EXPECT_GT(p.vx, 0.5f) << "the steering pulls at a 33rd an update";
+    if (updates == 10) {
+      EXPECT_GT(p.vx, 0.5f) << "the steering pulls at a 33rd an update";
+    }
     UpdatePlayerMovement(p, 0);
     highest = std::min(highest, p.z);
     ++updates;

@@ -276,7 +276,9 @@ TEST_F(PlayerMovementTest, SpellAndPowerUpPressesStartTheWindUpsOnlyWhenAllowed)
     UpdatePlayerMovement(p, 0);
     EXPECT_EQ(p.state, c.stateAfter);
     EXPECT_EQ(g_ChargeFrames[0], c.chargeAfter);
-    if (c.stateAfter == STATE_CHARGE) EXPECT_EQ(p.timer, 0);
+    if (c.stateAfter == STATE_CHARGE) {
+      EXPECT_EQ(p.timer, 0);
+    }
   }
 }
 

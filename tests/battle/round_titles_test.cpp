@@ -183,7 +183,9 @@ TEST_F(RoundTitlesTest, TheRoundTitleLettersEnterOneByOneSettleAndSqueezeOut) {
       EXPECT_EQ(LetterAt(x, 280, under), look == kLarge ? cell : -1);
       EXPECT_EQ(LetterAt(x, 270, under), look == kLarge || look == kSettled ? cell : -1);
       EXPECT_EQ(LetterAt(x, 255, under), look == kNone ? -1 : cell);
-      if (look == kSqueezed) EXPECT_EQ(LetterAt(x, 262, under), -1);
+      if (look == kSqueezed) {
+        EXPECT_EQ(LetterAt(x, 262, under), -1);
+      }
     }
   }
 }

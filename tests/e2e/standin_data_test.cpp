@@ -103,7 +103,9 @@ TEST(StandinData, GlyphSheetsCarryMarksAndRealGlyphs) {
       else if (pixel(x, y) != standin::kColorKey)
         ++others;
     }
-  if (fs::exists("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")) EXPECT_GT(strokes, 40);
+  if (fs::exists("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")) {
+    EXPECT_GT(strokes, 40);
+  }
   EXPECT_EQ(others, 0);
 }
 

@@ -135,10 +135,16 @@ TEST_F(ArenaSelect, CountdownRunsSeventyFramesIntoTheBattle) {
   EXPECT_EQ(g_StartCountdown, 69);
   for (int32_t frame = 2; frame <= 70; ++frame) {
     Frame({{0, IN_RIGHT}, {1, IN_B2}});  // ignored while counting
-    if (frame == 39) EXPECT_EQ(kit::FindImage(g_LoadingPicture), nullptr);
-    if (frame == 40) EXPECT_NE(kit::FindImage(g_LoadingPicture), nullptr);
+    if (frame == 39) {
+      EXPECT_EQ(kit::FindImage(g_LoadingPicture), nullptr);
+    }
+    if (frame == 40) {
+      EXPECT_NE(kit::FindImage(g_LoadingPicture), nullptr);
+    }
     EXPECT_EQ(captured, frame == 69) << "frame " << frame;
-    if (frame < 70) EXPECT_EQ(g_SceneId, SCENE_ARENA_SELECT);
+    if (frame < 70) {
+      EXPECT_EQ(g_SceneId, SCENE_ARENA_SELECT);
+    }
   }
   EXPECT_EQ(g_SceneId, SCENE_BATTLE);
   EXPECT_EQ(g_ArenaId, 0);

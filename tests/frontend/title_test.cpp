@@ -92,8 +92,12 @@ TEST_F(Title, MenuItemsLeadToTheirScenes) {
     EXPECT_EQ(g_SceneId, c.next) << "item " << c.item;
     EXPECT_EQ(g_SceneClock, 1);
     EXPECT_EQ(g_TransitionFade, c.fadeLeft) << "item " << c.item;
-    if (c.item == 1) EXPECT_EQ(g_StoryPhase, 0);
-    if (c.item != 4) EXPECT_EQ(g_MenuCursorMemory, 0);
+    if (c.item == 1) {
+      EXPECT_EQ(g_StoryPhase, 0);
+    }
+    if (c.item != 4) {
+      EXPECT_EQ(g_MenuCursorMemory, 0);
+    }
   }
 }
 

@@ -92,9 +92,10 @@ void ExpectSheet(const int32_t* handles, int capacity, const std::string& path, 
     EXPECT_EQ(image->width, width) << path;
     EXPECT_EQ(image->height, height) << path;
     const standin::Point probe = standin::ProbePoint(width, height);
-    if (path.find("bg") == std::string::npos)
+    if (path.find("bg") == std::string::npos) {
       EXPECT_EQ(ImagePixel(handles[c], probe.x, probe.y), standin::CellColor(path, c))
           << path << " cell " << c;
+    }
   }
 }
 
@@ -230,9 +231,10 @@ TEST_F(ResourceLoader, ArenaLayersAndSprites) {
       }
       ASSERT_TRUE(IsLoaded(g_ArenaLayers[layer])) << layer;
       // The block layers are marked in 32-px cells; cell 21 is (32, 32).
-      if (layer > 0)
+      if (layer > 0) {
         EXPECT_EQ(ImagePixel(g_ArenaLayers[layer], 32 + 30, 32 + 30),
                   standin::CellColor(SheetPath(c.layers[layer]), 21));
+      }
     }
     for (int slot = 0; slot < ARENA_SPRITE_SLOTS; ++slot)
       EXPECT_EQ(IsLoaded(g_ArenaSprites[slot][0]), slot < c.sprites) << slot;

@@ -113,7 +113,9 @@ TEST(ShiftJis, FullWidthFormsOfSingleByteCharacters) {
     EXPECT_GE(code, 0x8140);
     EXPECT_LT(code, 0x8140 + 4 * 1764);
     // Letters and digits are their full-width forms exactly.
-    if (std::isalnum(c)) EXPECT_EQ(ToCp932(Utf8Of(0xFF01 + c - 0x21)), CodeBytes(code)) << c;
+    if (std::isalnum(c)) {
+      EXPECT_EQ(ToCp932(Utf8Of(0xFF01 + c - 0x21)), CodeBytes(code)) << c;
+    }
   }
   EXPECT_EQ(kFullWidthOfAscii[0], 0x8140);
 }
