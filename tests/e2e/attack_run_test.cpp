@@ -3,28 +3,18 @@
 // hand-off, one loop frame at a time) with the shot pool read between the
 // frames: a human fighter attacks and its shots fly off the play area.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <string>
 
 #include "battle/battle_driver.h"
 #include "battle/battle_objects.h"
-#include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
-#include "platform/files.h"
+#include "in_process_battle.h"
 #include "platform/headless/headless.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
-#include "support/standin_data.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kIntroFrames = 310;
 constexpr float kPlayLeft = -64.0f;
@@ -43,54 +33,13 @@ struct Flight {
   int32_t timer = 0;
 };
 
-class AttackRun : public ::testing::Test {
+class AttackRun : public InProcessBattle {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvanth-attacks-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::create_directory_symlink(fs::path(testing_support::StandinDataDir()) / "Resource",
-                                 dir_ / "Resource");
-    ResetMainLoopState();
-    ResetInputState();
-    ResetSettingsState();
-    ResetBattleObjects();
-    kit::headless::Options options;
-    options.onPump = [] { return true; };
-    kit::headless::UseHeadlessBackend(options);
-    previousDir_ = kit::StartDirectory();
-    kit::SetStartDirectory(dir_.string());
-    ASSERT_EQ(StartGame(), StartOutcome::kRunLoop);
-    started_ = true;
-  }
-  void TearDown() override {
-    kit::headless::ReleaseAllKeys();
-    kit::headless::SetJoypadBits(1, 0);
-    if (started_) ShutdownGame();
-    kit::SetStartDirectory(previousDir_);
-    fs::remove_all(dir_);
-  }
-
-  // The arena select's hand-off: a human `character` in the first corner
-  // against an idle human character 2 on arena 2, whose map leaves both upper
-  // corners open from the start rows to the top edge and the top rows open
-  // across the whole width.
+  // A human `character` in the first corner against an idle human character
+  // 2 on arena 2, whose map leaves both upper corners open from the start
+  // rows to the top edge and the top rows open across the whole width.
   static void EnterTheBattle(int16_t character) {
-    g_PlayerCount = 2;
-    g_TeamMode = 0;
-    g_ArenaId = 2;
-    g_StoryMode = 0;
-    g_AttractTimer = 0;
-    const int16_t characters[] = {character, 2};
-    for (int32_t s = 0; s < 2; ++s) {
-      g_Players[s].characterId = characters[s];
-      g_CpuControlled[s] = 0;
-      g_HandicapSpellStock[s] = 1;
-      g_HandicapPower[s] = 2;
-    }
-    EnterBattle();
-    g_SceneId = SCENE_BATTLE;
-    g_SceneClock = 0;
+    InProcessBattle::EnterTheBattle({.arena = 2, .characters = {character, 2}});
   }
 
   // Runs `frames` frames with the keys that `input` holds on each, and
@@ -148,9 +97,6 @@ class AttackRun : public ::testing::Test {
   int agedShots = 0;
 
  private:
-  fs::path dir_;
-  std::string previousDir_;
-  bool started_ = false;
   std::map<int32_t, Flight> flights_;
 };
 

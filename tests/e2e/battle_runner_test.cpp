@@ -1,10 +1,8 @@
 // korvanth-headless --battle: the line-up it takes, what it refuses, and
 // battles run on stand-in data that replay exactly.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "battle_setup.h"
+#include "headless_tool.h"
 #include "support/standin_data.h"
 
 namespace {
@@ -123,16 +122,13 @@ class BattleRunTest : public ::testing::Test {
   // NAME.err beside the trace.
   int Run(const std::string& name, const std::string& arguments,
           const std::string& script = "") const {
-    std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
-                          testing_support::StandinDataDir() + "' " + arguments + " --trace '" +
-                          Path(name + ".txt") + "'";
+    std::string all = "--dir '" + testing_support::StandinDataDir() + "' " + arguments +
+                      " --trace '" + Path(name + ".txt") + "'";
     if (!script.empty()) {
       std::ofstream(Path(name + ".in")) << script;
-      command += " --input '" + Path(name + ".in") + "'";
+      all += " --input '" + Path(name + ".in") + "'";
     }
-    command += " 2>'" + Path(name + ".err") + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    return RunHeadless(all, Path(name + ".err"));
   }
 
   std::string Text(const std::string& file) const {

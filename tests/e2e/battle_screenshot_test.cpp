@@ -4,29 +4,18 @@
 // frame. Kept in the build tree (screenshots/) for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "platform/image/decode.h"
+#include "headless_tool.h"
 #include "standin_colors.h"
+#include "support/screenshots.h"
 #include "support/standin_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-uint32_t PixelOf(const fs::path& png, int x, int y) {
-  std::ifstream in(png, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
-  const auto image =
-      kit::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
-  if (image == nullptr) return 0xFFFFFFFF;
-  return image->pixels[static_cast<size_t>(y) * image->width + x] & 0xFFFFFF;
-}
 
 std::string Describe(uint32_t rgb) {
   char hex[16];
@@ -35,18 +24,16 @@ std::string Describe(uint32_t rgb) {
 }
 
 TEST(BattleScreenshots, FightersShowTheirIdleCellsWhereTheyStand) {
-  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
+  const fs::path shots = testsupport::ScreenshotsDir();
   const std::string data = testing_support::StandinDataDir();
   const int frames[] = {10, 20, 30};
-  std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" + data +
-                        "' --frames 30 --battle \"players=4 chars=0,2,3,0 costumes=0,0,0,1 "
-                        "arena=2\"";
+  std::string arguments = "--dir '" + data +
+                          "' --frames 30 --battle \"players=4 chars=0,2,3,0 costumes=0,0,0,1 "
+                          "arena=2\"";
   for (int frame : frames) {
-    command += " --screenshot " + std::to_string(frame) + ":'" +
-               (shots / ("battle_" + std::to_string(frame) + ".png")).string() + "'";
+    arguments += ScreenshotAt(frame, shots / ("battle_" + std::to_string(frame) + ".png"));
   }
-  const int status = std::system((command + " 2>/dev/null").c_str());
+  const int status = RunHeadless(arguments);
   ASSERT_EQ(status, 0);
 
   struct Fighter {
@@ -67,7 +54,7 @@ TEST(BattleScreenshots, FightersShowTheirIdleCellsWhereTheyStand) {
       SCOPED_TRACE(testing::Message() << f.sheet << " on frame " << frames[i]);
       // A plain-coloured point of the cell (clear of its border and number)
       // that no head-up display panel covers in any corner.
-      const uint32_t seen = PixelOf(png, f.x + 30, f.y - 20);
+      const uint32_t seen = testsupport::PixelOf(png, f.x + 30, f.y - 20);
       const uint32_t expected =
           standin::CellColor(std::string("Resource\\") + f.sheet + ".dat", f.idleCells[i]);
       EXPECT_EQ(seen, expected) << "saw " << Describe(seen) << ", expected " << Describe(expected);

@@ -4,30 +4,18 @@
 // runner script), with the fighter's record read between the frames. It
 // walks all eight directions from the keyboard and attacks with Z.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "battle/battle_driver.h"
 #include "battle/battle_objects.h"
-#include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
-#include "platform/files.h"
-#include "platform/headless/headless.h"
-#include "script.h"
+#include "in_process_battle.h"
 #include "shell/angles.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
-#include "support/standin_data.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kIntroFrames = 310;
 constexpr int kWalkFrames = 30;
@@ -48,77 +36,22 @@ constexpr Walk kWalks[] = {
     {"Up", 64, kWalkFrames},         {"Up+Right", 32, kWalkFrames},
 };
 
-class FighterRun : public ::testing::Test {
+class FighterRun : public InProcessBattle {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvanth-fighter-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::create_directory_symlink(fs::path(testing_support::StandinDataDir()) / "Resource",
-                                 dir_ / "Resource");
-    ResetMainLoopState();
-    ResetInputState();
-    ResetSettingsState();
-    ResetBattleObjects();
-    kit::headless::Options options;
-    options.onPump = [] { return true; };
-    kit::headless::UseHeadlessBackend(options);
-    previousDir_ = kit::StartDirectory();
-    kit::SetStartDirectory(dir_.string());
-    ASSERT_EQ(StartGame(), StartOutcome::kRunLoop);
-    started_ = true;
-  }
-  void TearDown() override {
-    if (started_) ShutdownGame();
-    kit::SetStartDirectory(previousDir_);
-    fs::remove_all(dir_);
-  }
-
-  // The arena select's hand-off: a human character 0 against an idle
-  // character 2 on arena 0.
+  // A human character 0 against an idle character 2 on arena 0.
   static void EnterTheBattle() {
-    g_PlayerCount = 2;
-    g_TeamMode = 0;
-    g_ArenaId = 0;
-    g_StoryMode = 0;
-    g_AttractTimer = 0;
-    const int16_t characters[] = {0, 2};
-    for (int32_t s = 0; s < 2; ++s) {
-      g_Players[s].characterId = characters[s];
-      g_CpuControlled[s] = 0;
-      g_HandicapSpellStock[s] = 1;
-      g_HandicapPower[s] = 2;
-    }
-    EnterBattle();
-    g_SceneId = SCENE_BATTLE;
-    g_SceneClock = 0;
+    InProcessBattle::EnterTheBattle({.arena = 0, .characters = {0, 2}});
   }
 
   // Runs script frames first..last, calling watch() after each.
   template <typename Watch>
   void Run(int first, int last, Watch watch) {
     for (int frame = first; frame <= last; ++frame) {
-      const headless_runner::HeldInput held = script_.At(frame);
-      for (int key = 0; key < KEY_CODE_COUNT; ++key) {
-        kit::headless::SetKeyDown(key, held.keys[key]);
-      }
+      HoldScriptKeys(frame);
       ASSERT_TRUE(RunFrame());
       watch(frame);
     }
   }
-
-  void ParseScript(const std::string& text) {
-    std::istringstream in(text);
-    std::string error;
-    ASSERT_TRUE(script_.Parse(in, &error)) << error;
-  }
-
-  headless_runner::InputScript script_;
-
- private:
-  fs::path dir_;
-  std::string previousDir_;
-  bool started_ = false;
 };
 
 TEST_F(FighterRun, AHumanFighterWalksAllEightDirectionsAndAttacks) {

@@ -4,54 +4,36 @@
 // build tree (screenshots/) for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
-#include "platform/image/decode.h"
+#include "headless_tool.h"
 #include "standin_colors.h"
+#include "support/screenshots.h"
 #include "support/standin_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Screenshot {
-  std::unique_ptr<kit::Image> image;
-  uint32_t At(int x, int y) const {
-    return image->pixels[static_cast<size_t>(y) * image->width + x] & 0xFFFFFF;
-  }
-};
-
-Screenshot Load(const fs::path& png) {
-  std::ifstream in(png, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
-  return {kit::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error)};
-}
-
 uint32_t Cell(const std::string& sheet, int cell) {
   return standin::CellColor("Resource\\" + sheet + ".dat", cell);
 }
 
 TEST(HudScreenshots, EveryCornerShowsItsPanelAndTheTimeRunsFromTheFight) {
-  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
+  const fs::path shots = testsupport::ScreenshotsDir();
   const std::string data = testing_support::StandinDataDir();
   const int frames[] = {120, 230, 330};
-  std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" + data +
-                        "' --frames 330 --battle \"players=4 chars=0,2,3,5 arena=2 stock=2,1,0,1\"";
+  std::string arguments =
+      "--dir '" + data +
+      "' --frames 330 --battle \"players=4 chars=0,2,3,5 arena=2 stock=2,1,0,1\"";
   for (int frame : frames) {
-    command += " --screenshot " + std::to_string(frame) + ":'" +
-               (shots / ("hud_" + std::to_string(frame) + ".png")).string() + "'";
+    arguments += ScreenshotAt(frame, shots / ("hud_" + std::to_string(frame) + ".png"));
   }
-  const int status = std::system((command + " 2>/dev/null").c_str());
+  const int status = RunHeadless(arguments);
   ASSERT_EQ(status, 0);
 
-  const Screenshot fight = Load(shots / "hud_330.png");
+  const testsupport::Screenshot fight = testsupport::LoadScreenshot(shots / "hud_330.png");
   ASSERT_NE(fight.image, nullptr);
   struct Corner {
     int character;

@@ -10,22 +10,16 @@
 // runs clock c at frame F + 1 + c. A press is a key held for one frame; a
 // second press needs a frame up between.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/image/decode.h"
+#include "headless_tool.h"
 #include "standin_colors.h"
-#include "support/standin_data.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -34,54 +28,15 @@ namespace fs = std::filesystem;
 // (first frame, scene id) of every stretch of frames in one scene.
 using SceneRuns = std::vector<std::pair<int, int32_t>>;
 
-class RoadIntoBattle : public ::testing::Test {
+class RoadIntoBattle : public ScriptedRun {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work_ = fs::temp_directory_path() /
-            ("korvanth-road-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(work_);
-    fs::create_directories(work_ / "game");
-    fs::create_directory_symlink(fs::path(testing_support::StandinDataDir()) / "Resource",
-                                 work_ / "game" / "Resource");
-  }
-  void TearDown() override { fs::remove_all(work_); }
-
   // Runs the program for `frames` frames with this input script; the scene
   // runs of its trace.
   SceneRuns Run(int frames, const std::string& script, const std::string& extra = "") const {
-    std::ofstream(work_ / "input.txt") << script;
-    const std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
-                                (work_ / "game").string() + "' --frames " + std::to_string(frames) +
-                                " --input '" + (work_ / "input.txt").string() + "' --trace '" +
-                                (work_ / "trace.txt").string() + "' " + extra + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    SceneRuns runs;
-    std::ifstream trace(work_ / "trace.txt");
-    int frame = 0;
-    int32_t scene = 0;
-    int32_t clock = 0;
-    std::string hash;
-    while (trace >> frame >> scene >> clock >> hash) {
-      if (runs.empty() || runs.back().second != scene) runs.emplace_back(frame, scene);
-    }
-    EXPECT_EQ(frame, frames) << "the trace ends early";
-    return runs;
+    const SceneTrace trace = ScriptedRun::Run(frames, script, extra);
+    EXPECT_EQ(trace.lastFrame, frames) << "the trace ends early";
+    return trace.runs;
   }
-
-  // The colour (0xRRGGBB) of a pixel of a PNG the runner wrote.
-  static uint32_t PixelOf(const fs::path& png, int x, int y) {
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string error;
-    const auto image =
-        kit::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
-    if (image == nullptr) return 0xFFFFFFFF;
-    return image->Row(y)[x] & 0xFFFFFF;
-  }
-
-  fs::path work_;
 };
 
 // Title: Z at clock 31 opens the menu, Z at 33 chooses play. Play-mode menu
@@ -188,20 +143,18 @@ TEST_F(RoadIntoBattle, ScreenshotsOfTitleCharacterSelectAndArenaSelect) {
 642 Z
 674 Right
 )";
-  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
+  const fs::path shots = testsupport::ScreenshotsDir();
   const fs::path title = shots / "title.png";
   const fs::path select = shots / "character_select.png";
   const fs::path arena = shots / "arena_select.png";
   const SceneRuns expected = {{1, 9}, {451, 0}, {523, 1}, {557, 8}, {589, 2}, {643, 3}};
   EXPECT_EQ(Run(700, script,
-                "--screenshot 520:'" + title.string() + "' --screenshot 640:'" + select.string() +
-                    "' --screenshot 690:'" + arena.string() + "'"),
+                ScreenshotAt(520, title) + ScreenshotAt(640, select) + ScreenshotAt(690, arena)),
             expected);
-  EXPECT_EQ(PixelOf(title, 140, 130), standin::CellColor("Resource\\logo00.dat", 0));
-  EXPECT_EQ(PixelOf(select, 59, 174), standin::CellColor("Resource\\p_num.dat", 0));
-  EXPECT_EQ(PixelOf(select, 624, 174), standin::CellColor("Resource\\p_num.dat", 4));
-  EXPECT_EQ(PixelOf(arena, 190, 260), standin::CellColor("Resource\\mapt.dat", 2));
+  EXPECT_EQ(testsupport::PixelOf(title, 140, 130), standin::CellColor("Resource\\logo00.dat", 0));
+  EXPECT_EQ(testsupport::PixelOf(select, 59, 174), standin::CellColor("Resource\\p_num.dat", 0));
+  EXPECT_EQ(testsupport::PixelOf(select, 624, 174), standin::CellColor("Resource\\p_num.dat", 4));
+  EXPECT_EQ(testsupport::PixelOf(arena, 190, 260), standin::CellColor("Resource\\mapt.dat", 2));
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // korvanth-headless as a program: its exit codes, trace and screenshots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "headless_tool.h"
 
 namespace {
 
@@ -45,10 +45,7 @@ class RunnerTest : public ::testing::Test {
 
   // Runs the tool with exactly these arguments, stderr kept in stderr.txt.
   int RunCommand(const std::string& arguments) const {
-    const std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless " +
-                                arguments + " 2>'" + (work_ / "stderr.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    return RunHeadless(arguments, (work_ / "stderr.txt").string());
   }
 
   std::string TracePath(const std::string& name = "trace.txt") const {

@@ -8,11 +8,8 @@
 // the first item; two Downs reach the options, Z at 488 asks for them and
 // frame 489 switches, so the options run clock c at frame 489 + c.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,74 +18,20 @@
 #include <utility>
 #include <vector>
 
-#include "platform/image/decode.h"
+#include "headless_tool.h"
 #include "standin_colors.h"
-#include "support/standin_data.h"
+#include "support/screenshots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// (first frame, scene id) of every stretch of frames in one scene, and the
-// last trace line's frame and clock.
-struct Trace {
-  std::vector<std::pair<int, int32_t>> runs;
-  int lastFrame = 0;
-  int32_t lastClock = 0;
-};
-
-class SettingsScreens : public ::testing::Test {
+class SettingsScreens : public ScriptedRun {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work_ = fs::temp_directory_path() /
-            ("korvanth-settings-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(work_);
-    fs::create_directories(work_ / "game");
-    fs::create_directory_symlink(fs::path(testing_support::StandinDataDir()) / "Resource",
-                                 work_ / "game" / "Resource");
-  }
-  void TearDown() override { fs::remove_all(work_); }
-
-  Trace Run(int frames, const std::string& script, const std::string& extra = "") const {
-    std::ofstream(work_ / "input.txt") << script;
-    const std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
-                                (work_ / "game").string() + "' --frames " + std::to_string(frames) +
-                                " --input '" + (work_ / "input.txt").string() + "' --trace '" +
-                                (work_ / "trace.txt").string() + "' " + extra + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    Trace trace;
-    std::ifstream in(work_ / "trace.txt");
-    int frame = 0;
-    int32_t scene = 0;
-    int32_t clock = 0;
-    std::string hash;
-    while (in >> frame >> scene >> clock >> hash) {
-      if (trace.runs.empty() || trace.runs.back().second != scene)
-        trace.runs.emplace_back(frame, scene);
-      trace.lastFrame = frame;
-      trace.lastClock = clock;
-    }
-    return trace;
-  }
-
   std::string DataFile(const char* name) const {
     std::ifstream in(work_ / "game" / "Data" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-
-  static uint32_t PixelOf(const fs::path& png, int x, int y) {
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string error;
-    const auto image =
-        kit::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
-    if (image == nullptr) return 0xFFFFFFFF;
-    return image->Row(y)[x] & 0xFFFFFF;
-  }
-
-  fs::path work_;
 };
 
 int32_t Word(const std::string& bytes, size_t index) {
@@ -117,7 +60,7 @@ TEST_F(SettingsScreens, OptionsChangeSaveAndReturnToTheTitleMenu) {
 538 Z
 545 Z
 )";
-  const Trace trace = Run(560, script);
+  const SceneTrace trace = Run(560, script);
   const std::vector<std::pair<int, int32_t>> expected = {
       {1, 9}, {451, 0}, {489, 15}, {538, 0}, {546, 15}};
   EXPECT_EQ(trace.runs, expected);
@@ -133,8 +76,7 @@ TEST_F(SettingsScreens, OptionsChangeSaveAndReturnToTheTitleMenu) {
 // the Vesra row and gives it pad button 7; then slot 0 goes down to Back and
 // leaves with Z, back to the options on their row 9.
 TEST_F(SettingsScreens, ButtonSettingsAssignPerColumnAndSaveTheKeys) {
-  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
+  const fs::path shots = testsupport::ScreenshotsDir();
   const fs::path options = shots / "options.png";
   const fs::path buttons = shots / "button_settings.png";
   const std::string script = std::string(kIntoOptions) + R"(
@@ -153,9 +95,8 @@ TEST_F(SettingsScreens, ButtonSettingsAssignPerColumnAndSaveTheKeys) {
 596 Down
 640 Z
 )";
-  const Trace trace = Run(
-      660, script,
-      "--screenshot 555:'" + options.string() + "' --screenshot 620:'" + buttons.string() + "'");
+  const SceneTrace trace =
+      Run(660, script, ScreenshotAt(555, options) + ScreenshotAt(620, buttons));
   const std::vector<std::pair<int, int32_t>> expected = {
       {1, 9}, {451, 0}, {489, 15}, {564, 16}, {640, 15}};
   EXPECT_EQ(trace.runs, expected);
@@ -173,8 +114,9 @@ TEST_F(SettingsScreens, ButtonSettingsAssignPerColumnAndSaveTheKeys) {
   // The options' title image, opaque once the header has slid in; the
   // column heading "１Ｐ" of the button settings, drawn opaque: its glyph
   // window's corner carries the glyph's cell mark.
-  EXPECT_EQ(PixelOf(options, 100 + 124, 24 + 18), standin::CellColor("Resource\\font04.dat", 8));
-  EXPECT_EQ(PixelOf(buttons, 54, 108),
+  EXPECT_EQ(testsupport::PixelOf(options, 100 + 124, 24 + 18),
+            standin::CellColor("Resource\\font04.dat", 8));
+  EXPECT_EQ(testsupport::PixelOf(buttons, 54, 108),
             standin::CellColor("Resource\\Fnt\\fnt_b0.dat", 0x8250 - 0x8140));
 }
 
@@ -182,14 +124,13 @@ TEST_F(SettingsScreens, ButtonSettingsAssignPerColumnAndSaveTheKeys) {
 // Z asks for the exit (35, frame 486) and frame 487 switches. The exit
 // sequence runs clock c at frame 487 + c and quits at 120.
 TEST_F(SettingsScreens, TheExitItemEndsTheProgramAfterTheExitSequence) {
-  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
+  const fs::path shots = testsupport::ScreenshotsDir();
   const fs::path title = shots / "exit_from_title.png";
   const fs::path exit = shots / "exit_sequence.png";
   const fs::path black = shots / "exit_black.png";
-  const Trace trace = Run(2000, "482 Z\n484 Up\n486 Z\n600-620 Z\n",
-                          "--screenshot 486:'" + title.string() + "' --screenshot 497:'" +
-                              exit.string() + "' --screenshot 530:'" + black.string() + "'");
+  const SceneTrace trace =
+      Run(2000, "482 Z\n484 Up\n486 Z\n600-620 Z\n",
+          ScreenshotAt(486, title) + ScreenshotAt(497, exit) + ScreenshotAt(530, black));
   const std::vector<std::pair<int, int32_t>> expected = {{1, 9}, {451, 0}, {487, 6}};
   EXPECT_EQ(trace.runs, expected);
   EXPECT_EQ(trace.lastFrame, 487 + 120);
@@ -198,9 +139,9 @@ TEST_F(SettingsScreens, TheExitItemEndsTheProgramAfterTheExitSequence) {
   // by 1.8 % about the centre: (200, 120) shows what stood at (202, 122),
   // inside one square of the title's background. Once the fade is over the
   // screen is black.
-  EXPECT_EQ(PixelOf(exit, 200, 120), PixelOf(title, 202, 122));
-  EXPECT_NE(PixelOf(exit, 200, 120), 0u);
-  EXPECT_EQ(PixelOf(black, 200, 120), 0u);
+  EXPECT_EQ(testsupport::PixelOf(exit, 200, 120), testsupport::PixelOf(title, 202, 122));
+  EXPECT_NE(testsupport::PixelOf(exit, 200, 120), 0u);
+  EXPECT_EQ(testsupport::PixelOf(black, 200, 120), 0u);
 }
 
 }  // namespace

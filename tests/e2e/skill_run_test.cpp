@@ -5,29 +5,20 @@
 // button 4 is held and trades places with it on C; a character-2 fighter
 // dashes on C.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "battle/battle_driver.h"
 #include "battle/battle_objects.h"
 #include "battle/effects.h"
-#include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
-#include "platform/files.h"
+#include "in_process_battle.h"
 #include "platform/headless/headless.h"
-#include "script.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
-#include "support/picture_files.h"
+#include "support/pixel_colors.h"
+#include "support/screenshots.h"
 #include "support/standin_data.h"
 
 namespace {
@@ -40,91 +31,34 @@ float Distance(float x1, float y1, float x2, float y2) {
   return std::hypot(x1 - x2, y1 - y2);
 }
 
-class SkillRun : public ::testing::Test {
+class SkillRun : public InProcessBattle {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvanth-skills-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::copy(fs::path(testing_support::StandinDataDir()) / "Resource", dir_ / "Resource",
-             fs::copy_options::recursive);
-    OpenTheFrame();
-    ResetMainLoopState();
-    ResetInputState();
-    ResetSettingsState();
-    ResetBattleObjects();
-    kit::headless::Options options;
-    options.onPump = [] { return true; };
-    kit::headless::UseHeadlessBackend(options);
-    previousDir_ = kit::StartDirectory();
-    kit::SetStartDirectory(dir_.string());
-    ASSERT_EQ(StartGame(), StartOutcome::kRunLoop);
-    started_ = true;
-  }
-  void TearDown() override {
-    if (started_) ShutdownGame();
-    kit::SetStartDirectory(previousDir_);
-    fs::remove_all(dir_);
-  }
-
   // The stand-in head-up display frame is two solid cells; all colour key,
   // it lets the arena show as the real one does.
-  void OpenTheFrame() const {
-    testpics::Bytes rows;
-    for (int i = 0; i < 640 * 480; ++i) rows.insert(rows.end(), {0, 255, 0});
-    const testpics::Bytes png =
-        testpics::WritePng(testpics::Png(640, 480, PNG_COLOR_TYPE_RGB, 8, rows));
-    std::ofstream(dir_ / "Resource" / "fram.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  void PrepareData(const std::string& gameDir) override {
+    testing_support::LinkStandinFiles(gameDir);
+    testsupport::WriteFlatPng(fs::path(gameDir) / "Resource" / "fram.dat", 0x00FF00);
   }
 
   // A human fighter of the character against an idle character 2 on arena 0.
   static void EnterTheBattle(int16_t character) {
-    g_PlayerCount = 2;
-    g_TeamMode = 0;
-    g_ArenaId = 0;
-    g_StoryMode = 0;
-    g_AttractTimer = 0;
-    const int16_t characters[] = {character, 2};
-    for (int32_t s = 0; s < 2; ++s) {
-      g_Players[s].characterId = characters[s];
-      g_CpuControlled[s] = 0;
-      g_HandicapSpellStock[s] = 1;
-      g_HandicapPower[s] = 2;
-    }
-    EnterBattle();
-    g_SceneId = SCENE_BATTLE;
-    g_SceneClock = 0;
-  }
-
-  void ParseScript(const std::string& text) {
-    std::istringstream in(text);
-    std::string error;
-    ASSERT_TRUE(script_.Parse(in, &error)) << error;
+    InProcessBattle::EnterTheBattle({.arena = 0, .characters = {character, 2}});
   }
 
   // Runs script frames up to and including last.
   void RunTo(int last) {
     for (; frame_ <= last; ++frame_) {
-      const headless_runner::HeldInput held = script_.At(frame_);
-      for (int key = 0; key < KEY_CODE_COUNT; ++key) {
-        kit::headless::SetKeyDown(key, held.keys[key]);
-      }
+      HoldScriptKeys(frame_);
       ASSERT_TRUE(RunFrame());
     }
   }
 
  private:
-  headless_runner::InputScript script_;
   int frame_ = 1;
-  fs::path dir_;
-  std::string previousDir_;
-  bool started_ = false;
 };
 
-uint32_t Brightness(const std::vector<uint32_t>& frame, float x, float y) {
-  const uint32_t pixel = frame[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
-  return ((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255);
+int Brightness(const std::vector<uint32_t>& frame, float x, float y) {
+  return testsupport::Brightness(frame[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]);
 }
 
 TEST_F(SkillRun, TheFamiliarTrailsWaitsTradesPlacesAndGlowsWhereItStands) {

@@ -4,39 +4,21 @@
 // the build tree, screenshots/) show each speaker's portrait in front and its
 // glyph set.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/image/decode.h"
+#include "headless_tool.h"
 #include "standin_colors.h"
+#include "support/screenshots.h"
 #include "support/standin_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Screenshot {
-  std::unique_ptr<kit::Image> image;
-  uint32_t At(int x, int y) const {
-    return image->pixels[static_cast<size_t>(y) * image->width + x] & 0xFFFFFF;
-  }
-};
-
-Screenshot Load(const fs::path& png) {
-  std::ifstream in(png, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
-  return {kit::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error)};
-}
 
 // The stand-in glyph sheets mark each glyph's top-left pixel with its cell.
 uint32_t GlyphMark(char set, int code) {
@@ -62,11 +44,7 @@ std::vector<int> Clocks(const fs::path& trace) {
 
 // korvanth-headless on the stand-in data; its exit code.
 int Headless(const std::string& arguments) {
-  const std::string command = std::string(KORVANTH_BINARY_DIR) + "/korvanth-headless --dir '" +
-                              testing_support::StandinDataDir() + "' " + arguments +
-                              " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunHeadless("--dir '" + testing_support::StandinDataDir() + "' " + arguments);
 }
 
 int RunStory(const fs::path& work, const std::string& name, const std::string& script,
@@ -77,23 +55,18 @@ int RunStory(const fs::path& work, const std::string& name, const std::string& s
 }
 
 TEST(StoryScreenshots, TheFirstStagesDialogueOpensItsBattleOnlyWhenPressedThrough) {
-  const fs::path shots = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
-  const fs::path work = fs::temp_directory_path() / ("korvanth-story-" + std::to_string(getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
+  const fs::path shots = testsupport::ScreenshotsDir();
+  const fs::path work = testing_support::FreshWorkDir("story");
   // Z (button 1) once on the first page, once after player 1 has come in,
   // then through the rest of the scene: two more pages, and the empty page
   // that stands before the end mark because the script puts it on a line
   // of its own. The last press, at 420, ends the scene.
   const std::string presses = "200 Z\n300 Z\n340 Z\n380 Z\n420 Z\n";
   ASSERT_EQ(RunStory(work, "pressed", presses,
-                     "--screenshot 190:'" + (shots / "story_190.png").string() +
-                         "' --screenshot 240:'" + (shots / "story_240.png").string() + "'"),
+                     ScreenshotAt(190, shots / "story_190.png") +
+                         ScreenshotAt(240, shots / "story_240.png")),
             0);
-  ASSERT_EQ(RunStory(work, "idle", "",
-                     "--screenshot 600:'" + (shots / "story_idle_600.png").string() + "'"),
-            0);
+  ASSERT_EQ(RunStory(work, "idle", "", ScreenshotAt(600, shots / "story_idle_600.png")), 0);
   const std::vector<int> pressed = Clocks(work / "pressed.txt");
   const std::vector<int> idle = Clocks(work / "idle.txt");
   fs::remove_all(work);
@@ -117,15 +90,15 @@ TEST(StoryScreenshots, TheFirstStagesDialogueOpensItsBattleOnlyWhenPressedThroug
   // in the fnt_b set ("こ"); after the player's entrance the player answers
   // from the left in the fnt_a set ("灯"), in front of the dimmed opponent
   // where the two portraits overlap. Left alone, the first page stays.
-  const Screenshot first = Load(shots / "story_190.png");
-  const Screenshot answer = Load(shots / "story_240.png");
-  const Screenshot still = Load(shots / "story_idle_600.png");
+  const testsupport::Screenshot first = testsupport::LoadScreenshot(shots / "story_190.png");
+  const testsupport::Screenshot answer = testsupport::LoadScreenshot(shots / "story_240.png");
+  const testsupport::Screenshot still = testsupport::LoadScreenshot(shots / "story_idle_600.png");
   ASSERT_NE(first.image, nullptr);
   ASSERT_NE(answer.image, nullptr);
   ASSERT_NE(still.image, nullptr);
   const uint32_t opponent = standin::CellColor("Resource\\b_te.dat", 0);
   const uint32_t player = standin::CellColor("Resource\\b_ka.dat", 0);
-  for (const Screenshot* page : {&first, &still}) {
+  for (const testsupport::Screenshot* page : {&first, &still}) {
     EXPECT_EQ(page->At(100, 10), 0u);
     EXPECT_EQ(page->At(100, 470), 0u);
     EXPECT_EQ(page->At(600, 200), opponent);

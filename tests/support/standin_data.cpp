@@ -1,9 +1,11 @@
 #include "standin_data.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -54,6 +56,31 @@ std::string MakeStandinDataDir() {
 const std::string& StandinDataDir() {
   static const std::string dir = MakeStandinDataDir();
   return dir;
+}
+
+void LinkStandinResource(const std::string& gameDir) {
+  fs::create_directory_symlink(fs::path(StandinDataDir()) / "Resource",
+                               fs::path(gameDir) / "Resource");
+}
+
+void LinkStandinFiles(const std::string& gameDir) {
+  const fs::path resource = fs::path(gameDir) / "Resource";
+  fs::create_directories(resource);
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(StandinDataDir()) / "Resource")) {
+    fs::create_symlink(entry.path(), resource / entry.path().filename());
+  }
+}
+
+std::string FreshWorkDir(const std::string& name) {
+  std::string leaf = "korvanth-" + name + "-" + std::to_string(getpid());
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    leaf += std::string("-") + test->name();
+  std::replace(leaf.begin(), leaf.end(), '/', '_');
+  const fs::path dir = fs::temp_directory_path() / leaf;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
 }
 
 }  // namespace testing_support

@@ -10,4 +10,14 @@ namespace testing_support {
 // The directory holding the stand-in Resource folder.
 const std::string& StandinDataDir();
 
+// Gives a game directory the stand-in Resource folder as one link.
+void LinkStandinResource(const std::string& gameDir);
+// Gives a game directory a Resource folder of links to the stand-in files,
+// so that a test can put files of its own in place of single ones.
+void LinkStandinFiles(const std::string& gameDir);
+
+// A fresh, empty directory korvanth-NAME-PID-TEST under the temporary
+// folder, for the running test to remove.
+std::string FreshWorkDir(const std::string& name);
+
 }  // namespace testing_support
