@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/battle_fixture.h"
+#include "support/pixel_colors.h"
 
 class HudTest : public BattleTest {
  protected:
@@ -22,14 +23,12 @@ class HudTest : public BattleTest {
 
 // The screen, every pixel one opaque colour (0xRRGGBB).
 void PaintScreen(uint32_t rgb);
-// A pixel of the back buffer as 0xRRGGBB.
-uint32_t Pixel(int x, int y);
 
 // The stand-in colour of a cell of a battle-set sheet, or of a slot's face.
 uint32_t SheetColor(const std::string& sheet, int cell);
 uint32_t FaceColor(int32_t character, int cell);
 
-// What the kit makes of src drawn over dest with a blend mode and amount.
-uint32_t Blend(uint32_t dest, int mode, int amount, uint32_t src);
-// A colour under a tint of (t, t, t).
-uint32_t Tinted(uint32_t rgb, int t);
+// The back buffer and the kit's blends, read as every drawing suite reads them.
+using testsupport::Blend;
+using testsupport::Pixel;
+using testsupport::Tinted;

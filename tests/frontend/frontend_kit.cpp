@@ -23,32 +23,6 @@
 #include "story/story_state.h"
 #include "support/picture_files.h"
 
-namespace {
-
-int32_t& Counter(const Held& held) {
-  switch (held.input) {
-    case IN_DOWN:
-      return g_HeldDown[held.slot];
-    case IN_LEFT:
-      return g_HeldLeft[held.slot];
-    case IN_RIGHT:
-      return g_HeldRight[held.slot];
-    case IN_UP:
-      return g_HeldUp[held.slot];
-    default:
-      return g_HeldButton[held.input - IN_B1][held.slot];
-  }
-}
-
-void ClearInput() {
-  for (int32_t slot = 0; slot < 4; ++slot) {
-    g_HeldDown[slot] = g_HeldLeft[slot] = g_HeldRight[slot] = g_HeldUp[slot] = 0;
-    for (auto& button : g_HeldButton) button[slot] = 0;
-  }
-}
-
-}  // namespace
-
 void RunFrontendScene(int32_t sceneId) {
   switch (sceneId) {
     case SCENE_TITLE:
@@ -84,7 +58,7 @@ void FrontendKit::SetUp() {
   HeadlessKit::SetUp();
   BuildTrigTables();
   ResetSelectionState();
-  ClearInput();
+  HoldOnly({});
   g_MenuCursor = g_MenuCursorMemory = g_HighlightTimer = 0;
   g_AttractTimer = 0;
   g_StartCountdown = 0;
@@ -97,11 +71,6 @@ void FrontendKit::SetUp() {
 void FrontendKit::Enter(int32_t sceneId, int32_t clock) {
   g_SceneId = sceneId;
   g_SceneClock = clock;
-}
-
-void HoldOnly(std::initializer_list<Held> held) {
-  ClearInput();
-  for (const Held& input : held) Counter(input) = input.count;
 }
 
 void FrontendKit::Frame(std::initializer_list<Held> held) {

@@ -7,25 +7,7 @@
 #include <initializer_list>
 
 #include "support/headless_kit.h"
-
-enum MenuInput : int32_t {
-  IN_DOWN,
-  IN_LEFT,
-  IN_RIGHT,
-  IN_UP,
-  IN_B1,
-  IN_B2,
-  IN_B3,
-  IN_B4,
-  IN_B5,
-};
-
-// An input of a slot held for `count` frames (1: pressed in this frame).
-struct Held {
-  int32_t slot;
-  MenuInput input;
-  int32_t count = 1;
-};
+#include "support/held_inputs.h"
 
 class FrontendKit : public testsupport::HeadlessKit {
  protected:
@@ -44,9 +26,6 @@ class FrontendKit : public testsupport::HeadlessKit {
   // Whether the last frame asked for a cross-fade capture.
   bool captured = false;
 };
-
-// Sets the input counters: these inputs held, every other input up.
-void HoldOnly(std::initializer_list<Held> held);
 
 // Runs the scene function of a front-end scene id; other ids run nothing.
 void RunFrontendScene(int32_t sceneId);

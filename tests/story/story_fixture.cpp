@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
@@ -12,9 +11,7 @@
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "frontend/versus_result.h"
-#include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/render/pixel_math.h"
 #include "shell/angles.h"
 #include "shell/attack_tables.h"
 #include "shell/input.h"
@@ -31,21 +28,6 @@ namespace {
 template <typename T>
 void Zero(T& object) {
   std::memset(&object, 0, sizeof object);
-}
-
-int32_t& Counter(const Held& held) {
-  switch (held.input) {
-    case IN_DOWN:
-      return g_HeldDown[held.slot];
-    case IN_LEFT:
-      return g_HeldLeft[held.slot];
-    case IN_RIGHT:
-      return g_HeldRight[held.slot];
-    case IN_UP:
-      return g_HeldUp[held.slot];
-    default:
-      return g_HeldButton[held.input - IN_B1][held.slot];
-  }
 }
 
 }  // namespace
@@ -77,9 +59,7 @@ void StoryTest::SetUp() {
 }
 
 void StoryTest::UseStandinData() {
-  const std::filesystem::path source =
-      std::filesystem::path(testing_support::StandinDataDir()) / "Resource";
-  std::filesystem::create_directory_symlink(source, std::filesystem::path(Dir()) / "Resource");
+  testing_support::LinkStandinResource(Dir());
 }
 
 void StoryTest::UseScript(const std::string& bytes, int32_t n) {
@@ -87,14 +67,6 @@ void StoryTest::UseScript(const std::string& bytes, int32_t n) {
   std::FILE* file = copy.empty() ? nullptr : fmemopen(copy.data(), copy.size(), "rb");
   LoadDialogueScriptFromStream(file, n);
   if (file != nullptr) std::fclose(file);
-}
-
-void HoldOnly(std::initializer_list<Held> held) {
-  for (int32_t slot = 0; slot < 4; ++slot) {
-    g_HeldDown[slot] = g_HeldLeft[slot] = g_HeldRight[slot] = g_HeldUp[slot] = 0;
-    for (auto& button : g_HeldButton) button[slot] = 0;
-  }
-  for (const Held& input : held) Counter(input) = input.count;
 }
 
 void StoryTest::Frame(std::initializer_list<Held> held) {
@@ -118,25 +90,6 @@ void StoryTest::Frames(int32_t n) {
   for (int32_t i = 0; i < n; ++i) Frame();
 }
 
-uint32_t Pixel(int x, int y) {
-  return kit::headless::BackBufferPixels()[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF;
-}
-
 uint32_t CellColor(const std::string& gamePath, int cell) {
   return standin::CellColor(gamePath, cell);
-}
-
-uint32_t Blend(uint32_t dest, int mode, int amount, uint32_t src) {
-  kit::BlendParams params;
-  params.mode = mode == BLEND_NONE ? BLEND_ALPHA : mode;
-  params.amount = static_cast<uint32_t>(amount);
-  return kit::pixel::BlendPixel(0xFF000000u | dest, 0xFF000000u | src, params) & 0xFFFFFF;
-}
-
-uint32_t Tinted(uint32_t rgb, int t) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    out |= kit::pixel::Div255(((rgb >> shift) & 0xFF) * static_cast<uint32_t>(t)) << shift;
-  }
-  return out;
 }

@@ -8,25 +8,8 @@
 #include <string>
 
 #include "support/headless_kit.h"
-
-enum StoryInput : int32_t {
-  IN_DOWN,
-  IN_LEFT,
-  IN_RIGHT,
-  IN_UP,
-  IN_B1,
-  IN_B2,
-  IN_B3,
-  IN_B4,
-  IN_B5,
-};
-
-// An input of a slot held for `count` frames (1: pressed in this frame).
-struct Held {
-  int32_t slot;
-  StoryInput input;
-  int32_t count = 1;
-};
+#include "support/held_inputs.h"
+#include "support/pixel_colors.h"
 
 class StoryTest : public testsupport::HeadlessKit {
  protected:
@@ -44,14 +27,10 @@ class StoryTest : public testsupport::HeadlessKit {
   void Frames(int32_t n);
 };
 
-// The input counters: these inputs held, every other input up.
-void HoldOnly(std::initializer_list<Held> held);
+// The back buffer and the kit's blends, read as every drawing suite reads them.
+using testsupport::Blend;
+using testsupport::Pixel;
+using testsupport::Tinted;
 
-// A pixel of the back buffer as 0xRRGGBB.
-uint32_t Pixel(int x, int y);
 // The stand-in colour of a cell of a picture by its game path.
 uint32_t CellColor(const std::string& gamePath, int cell);
-// What the kit makes of src drawn over dest with a blend mode and amount.
-uint32_t Blend(uint32_t dest, int mode, int amount, uint32_t src);
-// A colour under a tint of (t, t, t).
-uint32_t Tinted(uint32_t rgb, int t);
