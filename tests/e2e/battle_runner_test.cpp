@@ -1,7 +1,6 @@
 // korvanth-headless --battle: the line-up it takes, what it refuses, and
 // battles run on stand-in data that replay exactly.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -107,13 +106,7 @@ struct TraceLine {
 
 class BattleRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work_ = fs::temp_directory_path() /
-            ("korvanth-battle-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(work_);
-    fs::create_directories(work_);
-  }
+  void SetUp() override { work_ = testing_support::FreshWorkDir("battle"); }
   void TearDown() override { fs::remove_all(work_); }
 
   std::string Path(const std::string& name) const { return (work_ / name).string(); }

@@ -1,6 +1,5 @@
 // korvanth-headless as a program: its exit codes, trace and screenshots.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "headless_tool.h"
+#include "support/standin_data.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ struct TraceLine {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work_ = fs::temp_directory_path() /
-            ("korvanth-e2e-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(work_);
+    work_ = testing_support::FreshWorkDir("e2e");
     fs::create_directories(work_ / "game");
   }
   void TearDown() override { fs::remove_all(work_); }

@@ -4,7 +4,6 @@
 // quote page, the statistics page and the way out, driven by the keyboard.
 // Screenshots of both pages are kept in the build tree (screenshots/).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,11 +33,9 @@ namespace fs = std::filesystem;
 class ResultRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvanth-result-road-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
+    dir_ = testing_support::FreshWorkDir("result-road");
     fs::create_directories(dir_ / "Data");
-    fs::create_directory_symlink(fs::path(testing_support::StandinDataDir()) / "Resource",
-                                 dir_ / "Resource");
+    testing_support::LinkStandinResource(dir_.string());
     // One round win takes the match.
     const int32_t options[11] = {1, 0, 1, 0, 0, 0, 1, 20, 19, 0, 0};
     std::ofstream(dir_ / "Data" / "config.sav", std::ios::binary)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -14,9 +13,7 @@
 
 void ScreensKit::SetUp() {
   FrontendKit::SetUp();
-  std::filesystem::create_directory_symlink(
-      std::filesystem::path(testing_support::StandinDataDir()) / "Resource",
-      std::filesystem::path(Dir()) / "Resource");
+  testing_support::LinkStandinResource(Dir());
   ResetInputState();
   SetGameConfigDefaults();
   kit::headless::TakeMixedAudio();
