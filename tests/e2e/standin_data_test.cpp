@@ -14,6 +14,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "platform/audio/pcm_source.h"
 #include "platform/image/decode.h"
 #include "standin_colors.h"
 
@@ -127,6 +128,10 @@ TEST(StandinData, SoundsAndMusicAreThere) {
         ReadFile(HostPath(std::string("Resource\\Bgm\\") + m.number + ".bgm"));
     ASSERT_GT(bytes.size(), 4u) << m.number;
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), m.magic) << m.number;
+    // Recorded tracks must decode whole: a stream cut short plays silence.
+    if (std::string(m.magic) == "MThd") continue;
+    std::string why;
+    EXPECT_NE(kit::OpenPcmSource(bytes, &why), nullptr) << m.number << ": " << why;
   }
 }
 

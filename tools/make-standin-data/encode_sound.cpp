@@ -121,13 +121,14 @@ Bytes EncodeOgg(const std::vector<float>& samples) {
   while (ogg_stream_flush(&stream, &page) != 0) AppendOggPage(out, page);
 
   constexpr size_t kChunk = 1024;
-  for (size_t at = 0; at <= samples.size(); at += kChunk) {
-    const size_t count = std::min(kChunk, samples.size() - std::min(at, samples.size()));
+  // The last pass writes 0 samples, which marks the end of the stream.
+  for (size_t at = 0;; at += kChunk) {
+    const size_t count = at < samples.size() ? std::min(kChunk, samples.size() - at) : 0;
     if (count > 0) {
       float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
       std::copy(samples.begin() + at, samples.begin() + at + count, buffer[0]);
     }
-    vorbis_analysis_wrote(&dsp, static_cast<int>(count));  // 0 marks the end
+    vorbis_analysis_wrote(&dsp, static_cast<int>(count));
     while (vorbis_analysis_blockout(&dsp, &block) == 1) {
       vorbis_analysis(&block, nullptr);
       vorbis_bitrate_addblock(&block);
