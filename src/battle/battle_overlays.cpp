@@ -14,7 +14,6 @@ namespace {
 constexpr int32_t BURST_VISIBLE_FROM = 72;  // the burst shows for timers 119..73
 constexpr int32_t SPELL_CARD_MARK = 9999;
 constexpr int32_t POWER_UP_MARK = 8888;
-constexpr int32_t DECLARATION_FRAMES = 60;
 constexpr int32_t PORTRAIT_CHARACTERS = 12;
 constexpr int32_t NAME_PLATES = 4;
 constexpr int32_t CUT_IN_LETTERS = 7;

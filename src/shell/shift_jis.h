@@ -1,6 +1,6 @@
 // The game's Japanese texts stay readable UTF-8 in the source; the glyph
 // sheets are addressed by Shift-JIS code. ToShiftJis converts a text literal
-// at compile time:
+// at compile time where the result is a constant:
 //
 //   constexpr auto kDifficulty = ToShiftJis("難易度");
 //   DrawGlyphText(x, y, kDifficulty.c_str());
@@ -23,7 +23,7 @@ struct ShiftJisText {
 
 namespace shift_jis_detail {
 
-consteval uint16_t CodeOf(char32_t unicode) {
+constexpr uint16_t CodeOf(char32_t unicode) {
   size_t low = 0, high = sizeof kShiftJisTable / sizeof kShiftJisTable[0];
   while (low < high) {
     const size_t middle = (low + high) / 2;
@@ -41,7 +41,7 @@ consteval uint16_t CodeOf(char32_t unicode) {
 }  // namespace shift_jis_detail
 
 template <size_t N>
-consteval ShiftJisText<N> ToShiftJis(const char (&utf8)[N]) {
+constexpr ShiftJisText<N> ToShiftJis(const char (&utf8)[N]) {
   ShiftJisText<N> out{};
   size_t written = 0;
   for (size_t i = 0; i + 1 < N && utf8[i] != 0;) {
