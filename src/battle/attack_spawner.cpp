@@ -74,13 +74,13 @@ void FillCommonFields(BattleObject& shot, const BattleObject& owner, int32_t att
   shot.hp = 0;
 }
 
-void CopyHitData(int32_t index, const AttackSpec& spec) {
+void CopyHitData(int32_t index, const AttackSpec& entry) {
   ShotHitInfo& info = g_ShotHitInfo[index];
-  info.damage = spec.damage;
-  info.knockback = spec.knockback;
-  info.hitRadius = spec.hitRadius;
-  info.hitType = static_cast<uint16_t>(spec.hitType);
-  info.drawOnTop = spec.drawOnTop;
+  info.damage = entry.damage;
+  info.knockback = entry.knockback;
+  info.hitRadius = entry.hitRadius;
+  info.hitType = static_cast<uint16_t>(entry.hitType);
+  info.drawOnTop = entry.drawOnTop;
   std::memset(g_ShotHitFlags[index], 0, sizeof g_ShotHitFlags[index]);
 }
 
@@ -209,7 +209,7 @@ void SpawnAttack(BattleObject& owner, int32_t attackNumber, int32_t ownerSlot) {
   }
   const int32_t a = attackNumber;
   const int32_t s = ownerSlot;
-  const AttackSpec& spec = g_AttackTables[s].attacks[a - 1];
+  const AttackSpec& entry = g_AttackTables[s].attacks[a - 1];
   int32_t remaining = 0;
   do {
     const int32_t index = FirstFreeShot();
@@ -217,7 +217,7 @@ void SpawnAttack(BattleObject& owner, int32_t attackNumber, int32_t ownerSlot) {
     BattleObject& shot = g_Shots[index];
     const int32_t id = owner.characterId;
     FillCommonFields(shot, owner, a, s, index);
-    CopyHitData(index, spec);
+    CopyHitData(index, entry);
     AdjustHitData(g_ShotHitInfo[index], owner, id, a, s);
     if (StartsOnOwner(id, a)) {
       shot.x = owner.x;

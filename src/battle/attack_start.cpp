@@ -32,7 +32,7 @@ bool IsAttackNumber(int32_t attack) {
   return attack >= 1 && attack <= ATTACKS_PER_CHARACTER;
 }
 
-const AttackSpec& Spec(int32_t s, int32_t attack) {
+const AttackSpec& TableEntry(int32_t s, int32_t attack) {
   return g_AttackTables[s].attacks[attack - 1];
 }
 
@@ -45,7 +45,7 @@ int32_t UseBonus(const BattleObject& player, int32_t s, int32_t attack) {
 }
 
 bool WithinUseLimit(const BattleObject& player, int32_t s, int32_t attack) {
-  return g_AttackReleaseCount[s] < Spec(s, attack).useLimit + UseBonus(player, s, attack);
+  return g_AttackReleaseCount[s] < TableEntry(s, attack).useLimit + UseBonus(player, s, attack);
 }
 
 bool Held(int32_t button, int32_t s) {
@@ -113,10 +113,10 @@ bool StartAttack(BattleObject& player, int32_t s, int32_t request, const States&
     RefuseStart(player, s, st);
     return true;
   }
-  const AttackSpec& spec = Spec(s, request);
-  player.timer = spec.duration;
+  const AttackSpec& entry = TableEntry(s, request);
+  player.timer = entry.duration;
   g_CurrentAttack[s] = static_cast<int16_t>(request);
-  if (spec.moveLock == 1) player.noMoveFlag = 1;
+  if (entry.moveLock == 1) player.noMoveFlag = 1;
   SelectAttackAnimation(player, request);
   if (player.state != st.followThrough) EnterAttackState(player, st);
   return true;
@@ -124,19 +124,19 @@ bool StartAttack(BattleObject& player, int32_t s, int32_t request, const States&
 
 void Release(BattleObject& player, int32_t s, int32_t request, const States& st) {
   const int32_t attack = g_CurrentAttack[s];
-  const AttackSpec& spec = Spec(s, attack);
+  const AttackSpec& entry = TableEntry(s, attack);
   SpawnAttack(player, attack, s);
   if (player.characterId == CHAIN_CHARACTER && g_PowerUpFrames[s] > 0) {
     SpawnAttack(g_Familiars[s], attack, s);
   }
   ++g_AttackReleaseCount[s];
-  player.gauge -= static_cast<float>(spec.gaugeCost);
+  player.gauge -= static_cast<float>(entry.gaugeCost);
   if (player.gauge <= 0.0f) player.gauge = 0.0f;
   g_RegenBlock[s] = RELEASE_REGEN_BLOCK;
-  const int32_t type = spec.hitType;
+  const int32_t type = entry.hitType;
   if (request == attack || type == HIT_TYPE_BOUNCE || type == HIT_TYPE_STREAM ||
       type == HIT_TYPE_BEAM) {
-    player.timer = spec.releaseFrame - 1;
+    player.timer = entry.releaseFrame - 1;
   } else {
     player.state = st.followThrough;
   }
@@ -146,9 +146,9 @@ bool MayRelease(const BattleObject& player, int32_t s, const States& st) {
   const int32_t attack = g_CurrentAttack[s];
   if (player.state != st.standing && player.state != st.moving) return false;
   if (!IsAttackNumber(attack)) return false;
-  const AttackSpec& spec = Spec(s, attack);
-  return player.timer > 0 && player.timer < spec.releaseFrame && player.timer2 == 0 &&
-         player.gauge >= static_cast<float>(spec.gaugeCost) && WithinUseLimit(player, s, attack);
+  const AttackSpec& entry = TableEntry(s, attack);
+  return player.timer > 0 && player.timer < entry.releaseFrame && player.timer2 == 0 &&
+         player.gauge >= static_cast<float>(entry.gaugeCost) && WithinUseLimit(player, s, attack);
 }
 
 // The variant alone stays 2 after the attack is over, so the chain also asks
@@ -168,7 +168,7 @@ void ChainAttack(BattleObject& player, int32_t s, int32_t request, const States&
 }
 
 void EndAttack(BattleObject& player, int32_t s, int32_t attackAtStart, const States& st) {
-  int32_t recovery = IsAttackNumber(attackAtStart) ? Spec(s, attackAtStart).recovery : 0;
+  int32_t recovery = IsAttackNumber(attackAtStart) ? TableEntry(s, attackAtStart).recovery : 0;
   if (st.idle != STATE_IDLE) recovery *= GHOST_RECOVERY_FACTOR;
   player.recovery = static_cast<int16_t>(recovery);
   player.state = st.idle;
@@ -193,7 +193,7 @@ void UpdateAttackInput(BattleObject& player, int32_t slot) {
   const int32_t request = Request(player, s);
   if (IsFree(player, st) && request == 0) g_CurrentAttack[s] = 0;
   if (g_CurrentAttack[s] == 0 && request != 0 && player.recovery == 0 && IsFree(player, st) &&
-      player.gauge >= static_cast<float>(Spec(s, request).gaugeCost)) {
+      player.gauge >= static_cast<float>(TableEntry(s, request).gaugeCost)) {
     if (!StartAttack(player, s, request, st)) return;
   }
   if (MayRelease(player, s, st)) Release(player, s, request, st);

@@ -38,9 +38,9 @@ BattleObject& TakeShot(int32_t index, const BattleObject& source, int32_t attack
   shot.timer = 0;
   shot.timer2 = 0;
   shot.z = 0.0f;
-  const AttackSpec& spec = g_AttackTables[slot].attacks[attack - 1];
-  g_ShotHitInfo[index] = ShotHitInfo{spec.damage, spec.knockback, spec.hitRadius,
-                                     static_cast<uint16_t>(spec.hitType), spec.drawOnTop};
+  const AttackSpec& entry = g_AttackTables[slot].attacks[attack - 1];
+  g_ShotHitInfo[index] = ShotHitInfo{entry.damage, entry.knockback, entry.hitRadius,
+                                     static_cast<uint16_t>(entry.hitType), entry.drawOnTop};
   return shot;
 }
 

@@ -18,15 +18,15 @@ class AttackSpawnerTest : public BattleTest {
     BattleTest::SetUp();
     StartFight(4);
   }
-  // An attack spec of the given damage and radius in every attack of the slot.
+  // An attack entry of the given damage and radius in every attack of the slot.
   static void Table(int32_t slot, uint16_t damage, uint16_t radius) {
-    for (AttackSpec& spec : g_AttackTables[slot].attacks) {
-      spec = AttackSpec{};
-      spec.damage = damage;
-      spec.knockback = 7;
-      spec.hitRadius = radius;
-      spec.hitType = 0x10005;
-      spec.drawOnTop = 1;
+    for (AttackSpec& entry : g_AttackTables[slot].attacks) {
+      entry = AttackSpec{};
+      entry.damage = damage;
+      entry.knockback = 7;
+      entry.hitRadius = radius;
+      entry.hitType = 0x10005;
+      entry.drawOnTop = 1;
     }
   }
   BattleObject& Owner(int16_t character, int32_t slot = 0) {
@@ -76,7 +76,7 @@ TEST_F(AttackSpawnerTest, AShotTakesTheFirstFreeRecordAndTheCommonFields) {
   EXPECT_EQ(info.damage, 30);
   EXPECT_EQ(info.knockback, 7);
   EXPECT_EQ(info.hitRadius, 40);
-  EXPECT_EQ(info.hitType, 5) << "the low 16 bits of the spec's hit type";
+  EXPECT_EQ(info.hitType, 5) << "the low 16 bits of the entry's hit type";
   EXPECT_EQ(info.drawOnTop, 1);
   for (int32_t s = 0; s < PLAYER_SLOTS; ++s) EXPECT_EQ(g_ShotHitFlags[2][s], 0);
 }

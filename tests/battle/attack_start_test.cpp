@@ -71,9 +71,9 @@ TEST_F(AttackStartTest, TheButtonsChooseTheAttackAndTheStartSetsItUp) {
     EXPECT_EQ(g_CurrentAttack[0], c.attack);
     EXPECT_EQ(p.state, c.attack == 0 ? STATE_WALK : c.state);
     if (c.attack == 0) continue;
-    const AttackSpec& spec = g_AttackTables[0].attacks[c.attack - 1];
-    EXPECT_EQ(p.timer, spec.duration - 1);
-    EXPECT_EQ(p.noMoveFlag, spec.moveLock);
+    const AttackSpec& entry = g_AttackTables[0].attacks[c.attack - 1];
+    EXPECT_EQ(p.timer, entry.duration - 1);
+    EXPECT_EQ(p.noMoveFlag, entry.moveLock);
   }
 }
 

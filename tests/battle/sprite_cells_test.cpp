@@ -50,7 +50,7 @@ class SpriteCellsTest : public BattleTest {
   }
 };
 
-TEST_F(SpriteCellsTest, TheSpecifiedPicturesOfTheCharacters) {
+TEST_F(SpriteCellsTest, EachCharactersPicturesByStateHeadingAndClock) {
   // Character 0 idling up-left: row 3 of 50-cell rows, three columns by tens.
   Fighter(0, 0, STATE_IDLE, 96);
   for (int32_t clock = 0; clock < 30; ++clock) {

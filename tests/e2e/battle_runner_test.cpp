@@ -63,7 +63,7 @@ TEST(BattleSetupTest, LeftOutKeysTakeTheMenusDefaults) {
 
 TEST(BattleSetupTest, UnknownKeysAndValuesOutOfRangeAreRefusedByName) {
   struct Case {
-    const char* spec;
+    const char* options;
     const char* named;
   };
   const Case cases[] = {
@@ -92,8 +92,8 @@ TEST(BattleSetupTest, UnknownKeysAndValuesOutOfRangeAreRefusedByName) {
   for (const Case& c : cases) {
     BattleSetup setup;
     std::string error;
-    EXPECT_FALSE(ParseBattleSetup(c.spec, &setup, &error)) << c.spec;
-    EXPECT_NE(error.find(c.named), std::string::npos) << c.spec << ": " << error;
+    EXPECT_FALSE(ParseBattleSetup(c.options, &setup, &error)) << c.options;
+    EXPECT_NE(error.find(c.named), std::string::npos) << c.options << ": " << error;
   }
 }
 
@@ -159,10 +159,10 @@ TEST_F(BattleRunTest, TheBattleStartsOnTheFirstFrameWithItsArenaAndMusic) {
 }
 
 TEST_F(BattleRunTest, ALineUpTheMenusCouldNotMakeIsRefusedWithTwo) {
-  const char* specs[] = {"players=4 chars=0,2,3 arena=2", "players=2 chars=0,2 arena=0 speed=3"};
-  for (const char* spec : specs) {
-    EXPECT_EQ(Run("bad", std::string("--frames 10 --battle \"") + spec + "\""), 2) << spec;
-    EXPECT_NE(Text("bad.err").find("--battle"), std::string::npos) << spec;
+  const char* lineUps[] = {"players=4 chars=0,2,3 arena=2", "players=2 chars=0,2 arena=0 speed=3"};
+  for (const char* lineUp : lineUps) {
+    EXPECT_EQ(Run("bad", std::string("--frames 10 --battle \"") + lineUp + "\""), 2) << lineUp;
+    EXPECT_NE(Text("bad.err").find("--battle"), std::string::npos) << lineUp;
   }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool SameSpec(const AttackSpec& a, const AttackSpec& b) {
+bool SameEntry(const AttackSpec& a, const AttackSpec& b) {
   return a.duration == b.duration && a.releaseFrame == b.releaseFrame && a.recovery == b.recovery &&
          a.moveLock == b.moveLock && a.hitType == b.hitType && a.drawOnTop == b.drawOnTop &&
          a.useLimit == b.useLimit && a.damage == b.damage && a.knockback == b.knockback &&
@@ -18,12 +18,12 @@ bool SameSpec(const AttackSpec& a, const AttackSpec& b) {
 
 bool SameTable(const CharacterAttackTable& a, const CharacterAttackTable& b) {
   for (int n = 0; n < ATTACKS_PER_CHARACTER; ++n)
-    if (!SameSpec(a.attacks[n], b.attacks[n])) return false;
+    if (!SameEntry(a.attacks[n], b.attacks[n])) return false;
   return true;
 }
 
-bool Exists(const AttackSpec& spec) {
-  return !SameSpec(spec, AttackSpec{});
+bool Exists(const AttackSpec& entry) {
+  return !SameEntry(entry, AttackSpec{});
 }
 
 TEST(AttackTables, CopiesEachPlayersTableAndTheHazardsAndLeavesSlotsOutOfPlay) {
@@ -74,7 +74,7 @@ TEST(AttackTables, SharedAndVariantTables) {
       expected.duration = 80;
       expected.releaseFrame = 60;
     }
-    EXPECT_TRUE(SameSpec(ConstantAttackTable(9).attacks[n], expected)) << "attack " << n + 1;
+    EXPECT_TRUE(SameEntry(ConstantAttackTable(9).attacks[n], expected)) << "attack " << n + 1;
   }
   EXPECT_EQ(ConstantAttackTable(0).attacks[3].duration, 90);
   EXPECT_EQ(ConstantAttackTable(0).attacks[3].releaseFrame, 70);
@@ -99,7 +99,7 @@ TEST(AttackTables, KnownRows) {
   const struct {
     int table;
     int attack;
-    AttackSpec spec;
+    AttackSpec entry;
   } cases[] = {
       {0, 8, {72, 58, 48, 1, 2, 1, 1, 108, 108, 64, 132}},
       {1, 6, {16, 12, 16, 0, 6, 0, 1, 88, 88, 1, 128}},
@@ -114,7 +114,7 @@ TEST(AttackTables, KnownRows) {
       {12, 3, {46, 28, 20, 0, 6, 0, 1, 26, 36, 0, 18}},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(SameSpec(ConstantAttackTable(c.table).attacks[c.attack - 1], c.spec))
+    EXPECT_TRUE(SameEntry(ConstantAttackTable(c.table).attacks[c.attack - 1], c.entry))
         << "table " << c.table << " attack " << c.attack;
 }
 
