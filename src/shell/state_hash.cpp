@@ -5,7 +5,7 @@
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
-#include "battle/draw_list.h"
+#include "battle/draw/draw_list.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "frontend/arena_select.h"

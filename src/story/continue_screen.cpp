@@ -4,8 +4,8 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_objects.h"
-#include "battle/battle_sheets.h"
-#include "battle/draw_helpers.h"
+#include "battle/draw/battle_sheets.h"
+#include "battle/draw/draw_helpers.h"
 #include "battle/round_start.h"
 #include "frontend/menu_input.h"
 #include "frontend/selection_state.h"

@@ -8,7 +8,7 @@
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
 #include "battle/cpu_opponent.h"
-#include "battle/draw_list.h"
+#include "battle/draw/draw_list.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"

@@ -5,7 +5,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/hud.h"
+#include "battle/draw/hud.h"
 #include "frontend/selection_state.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"

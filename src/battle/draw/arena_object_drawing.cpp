@@ -1,10 +1,10 @@
 // The blocks, arena decorations, items and arena hazards of the draw list.
 #include <algorithm>
 
-#include "battle/battle_sheets.h"
-#include "battle/draw_helpers.h"
-#include "battle/draw_list.h"
-#include "battle/object_drawing.h"
+#include "battle/draw/battle_sheets.h"
+#include "battle/draw/draw_helpers.h"
+#include "battle/draw/draw_list.h"
+#include "battle/draw/object_drawing.h"
 #include "frontend/selection_state.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"

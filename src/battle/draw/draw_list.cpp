@@ -1,4 +1,4 @@
-#include "battle/draw_list.h"
+#include "battle/draw/draw_list.h"
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"

@@ -1,8 +1,8 @@
-#include "battle/effect_drawing.h"
+#include "battle/draw/effect_drawing.h"
 
-#include "battle/battle_sheets.h"
-#include "battle/draw_helpers.h"
-#include "battle/draw_list.h"
+#include "battle/draw/battle_sheets.h"
+#include "battle/draw/draw_helpers.h"
+#include "battle/draw/draw_list.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
 

@@ -1,4 +1,4 @@
-#include "battle/hud.h"
+#include "battle/draw/hud.h"
 
 #include <algorithm>
 

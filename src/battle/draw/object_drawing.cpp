@@ -1,9 +1,9 @@
 // The fighters and the familiars of the draw list.
-#include "battle/object_drawing.h"
+#include "battle/draw/object_drawing.h"
 
-#include "battle/battle_sheets.h"
-#include "battle/draw_helpers.h"
-#include "battle/sprite_cells.h"
+#include "battle/draw/battle_sheets.h"
+#include "battle/draw/draw_helpers.h"
+#include "battle/draw/sprite_cells.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"

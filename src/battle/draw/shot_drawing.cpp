@@ -1,9 +1,9 @@
-#include "battle/shot_drawing.h"
+#include "battle/draw/shot_drawing.h"
 
 #include <algorithm>
 
-#include "battle/battle_sheets.h"
-#include "battle/draw_helpers.h"
+#include "battle/draw/battle_sheets.h"
+#include "battle/draw/draw_helpers.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
 

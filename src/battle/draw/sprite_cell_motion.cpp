@@ -1,4 +1,4 @@
-#include "battle/sprite_cell_motion.h"
+#include "battle/draw/sprite_cell_motion.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 // The dispatch by character and the attack-animation selectors. The cell
 // pickers of each family live in sprite_cells_char*.cpp.
-#include "battle/sprite_cells.h"
+#include "battle/draw/sprite_cells.h"
 
+#include "battle/draw/sprite_cell_motion.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
-#include "battle/sprite_cell_motion.h"
 #include "shell/angles.h"
 #include "shell/main_loop.h"
 #include "shell/resources.h"

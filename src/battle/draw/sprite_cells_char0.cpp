@@ -1,8 +1,8 @@
 // Cell pickers of characters 0 and 10 (rows of 50 cells).
 #include <algorithm>
 
-#include "battle/sprite_cell_motion.h"
-#include "battle/sprite_cells.h"
+#include "battle/draw/sprite_cell_motion.h"
+#include "battle/draw/sprite_cells.h"
 #include "shell/input.h"
 
 using namespace sprite_cells;

@@ -1,8 +1,8 @@
 // Cell pickers of characters 1, 2 (rows of 40 cells) and 7 (rows of 30).
 #include <algorithm>
 
-#include "battle/sprite_cell_motion.h"
-#include "battle/sprite_cells.h"
+#include "battle/draw/sprite_cell_motion.h"
+#include "battle/draw/sprite_cells.h"
 
 using namespace sprite_cells;
 

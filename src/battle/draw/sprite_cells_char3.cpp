@@ -1,9 +1,9 @@
 // Cell pickers of characters 3 (rows of 40 cells) and 4 (rows of 30).
 #include <algorithm>
 
-#include "battle/draw_helpers.h"
-#include "battle/sprite_cell_motion.h"
-#include "battle/sprite_cells.h"
+#include "battle/draw/draw_helpers.h"
+#include "battle/draw/sprite_cell_motion.h"
+#include "battle/draw/sprite_cells.h"
 #include "shell/angles.h"
 
 using namespace sprite_cells;

@@ -1,8 +1,8 @@
 // Cell pickers of characters 5 and 6 (rows of 40 cells) and 8 (rows of 30).
 #include <algorithm>
 
-#include "battle/sprite_cell_motion.h"
-#include "battle/sprite_cells.h"
+#include "battle/draw/sprite_cell_motion.h"
+#include "battle/draw/sprite_cells.h"
 #include "shell/angles.h"
 
 using namespace sprite_cells;

@@ -1,15 +1,15 @@
 // The overlays over the whole arena read back from the screen: knock-out
 // bursts, spell declarations and panels, the freeze screens, the
 // special-attack cut-in and the screen flash.
-#include "battle/battle_overlays.h"
+#include "battle/draw/battle_overlays.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_sheets.h"
-#include "battle/drawing_fixture.h"
+#include "battle/draw/battle_sheets.h"
+#include "battle/draw/drawing_fixture.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
 #include "shell/resources.h"

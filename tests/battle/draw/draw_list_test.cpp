@@ -1,7 +1,7 @@
 // The draw list: what each drawn frame gathers, in which order, the game's
 // own sort, the block break timers it counts, and room for everything the
 // pools can hold.
-#include "battle/draw_list.h"
+#include "battle/draw/draw_list.h"
 
 #include <gtest/gtest.h>
 

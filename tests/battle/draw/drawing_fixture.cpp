@@ -1,4 +1,4 @@
-#include "battle/drawing_fixture.h"
+#include "battle/draw/drawing_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Every effect kind's picture read back from the screen on stand-in sheets
 // over a black arena: which sheet and cell, where, with which blend amount;
 // the kinds that follow their owner or lie beneath the world; the bands.
-#include "battle/effect_drawing.h"
+#include "battle/draw/effect_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "battle/battle_sheets.h"
-#include "battle/draw_list.h"
-#include "battle/drawing_fixture.h"
+#include "battle/draw/battle_sheets.h"
+#include "battle/draw/draw_list.h"
+#include "battle/draw/drawing_fixture.h"
 #include "battle/effects.h"
 #include "shell/main_loop.h"
 #include "shell/resources.h"

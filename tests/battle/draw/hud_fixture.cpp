@@ -1,4 +1,4 @@
-#include "battle/hud_fixture.h"
+#include "battle/draw/hud_fixture.h"
 
 #include "platform/kit.h"
 #include "shell/resources.h"

@@ -3,7 +3,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/hud_fixture.h"
+#include "battle/draw/hud_fixture.h"
 #include "platform/kit.h"
 #include "shell/digits.h"
 #include "shell/main_loop.h"

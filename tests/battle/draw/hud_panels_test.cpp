@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "battle/hud.h"
-#include "battle/hud_fixture.h"
+#include "battle/draw/hud.h"
+#include "battle/draw/hud_fixture.h"
 #include "platform/kit.h"
 #include "shell/digits.h"
 #include "shell/main_loop.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "battle/battle_fixture.h"
-#include "battle/hud.h"
-#include "battle/hud_fixture.h"
+#include "battle/draw/hud.h"
+#include "battle/draw/hud_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/render/render_state.h"

@@ -1,14 +1,14 @@
 // Every shot's picture by owner character and attack, read back from the
 // screen on stand-in sheets over a black arena: which sheet and cell, at
 // which point, with which blend amount.
-#include "battle/shot_drawing.h"
+#include "battle/draw/shot_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "battle/drawing_fixture.h"
+#include "battle/draw/drawing_fixture.h"
 #include "shell/main_loop.h"
 #include "shell/resources.h"
 

@@ -2,7 +2,7 @@
 // picking it: tables of cells per character, state, timer and heading; the
 // spins, hops and the lunge of the drawing path at both presentation rates;
 // and what a picker may and may not change.
-#include "battle/sprite_cells.h"
+#include "battle/draw/sprite_cells.h"
 
 #include <gtest/gtest.h>
 
