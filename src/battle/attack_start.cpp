@@ -1,7 +1,7 @@
 #include "battle/attack_start.h"
 
+#include "battle/attack_animation.h"
 #include "battle/attack_spawner.h"
-#include "battle/draw/sprite_cells.h"
 #include "shell/attack_tables.h"
 #include "shell/input.h"
 

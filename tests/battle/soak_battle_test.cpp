@@ -22,11 +22,11 @@
 #include <filesystem>
 #include <random>
 
+#include "battle/attack_animation.h"
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_invariants.h"
 #include "battle/cpu_opponent.h"
-#include "battle/draw/sprite_cells.h"
 #include "battle/effects.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"

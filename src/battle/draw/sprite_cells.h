@@ -1,16 +1,12 @@
-// Which cell of a fighter's sheet shows: the attack-animation variant chosen
-// when an attack starts, and the cell picked whenever a fighter is drawn,
-// with the hit tints and the small motions that live in the drawing (spins,
-// hops, the lunge, the jitter).
+// Which cell of a fighter's sheet shows: the cell picked whenever a fighter
+// is drawn, from its state, timers, heading and the attack-animation variant
+// (battle/attack_animation.h), with the hit tints and the small motions that
+// live in the drawing (spins, hops, the lunge, the jitter).
 #pragma once
 
 #include <cstdint>
 
 #include "battle/battle_objects.h"
-
-// Stores the attack's animation variant in g_AttackAnimVariant and starts the
-// hops and the familiar launch that go with some attacks.
-void SelectAttackAnimation(BattleObject& player, int32_t attackNumber);
 
 // The sheet cell of the object as drawn now. object is the drawn copy of a
 // player, or a real player record (the familiar's power-up look passes flag
