@@ -1,11 +1,12 @@
 // The round time's countdown and the time-out decision.
+#include "battle/time_out.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/draw/hud.h"
 #include "frontend/selection_state.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"

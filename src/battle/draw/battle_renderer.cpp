@@ -9,6 +9,7 @@
 #include "battle/draw/hud.h"
 #include "battle/draw/object_drawing.h"
 #include "battle/draw/shot_drawing.h"
+#include "battle/time_out.h"
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "platform/kit.h"
