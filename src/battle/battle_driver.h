@@ -30,5 +30,10 @@ void CreditRoundWin(int32_t slot);
 // and the special-attack cut-in. Every way out of the battle calls this.
 void ClearBattleExitTimers();
 
+// F1 in a drawn battle frame: back to the title with an idle menu; the
+// attract demo's count starts again from 0. The battle renderer answers the
+// key in its place in the frame.
+void LeaveForTitle();
+
 // The slots taking part: g_PlayerCount kept within the four slots.
 int32_t PlayersInPlay();

@@ -10,48 +10,17 @@
 #include "battle/draw/object_drawing.h"
 #include "battle/draw/shot_drawing.h"
 #include "battle/time_out.h"
-#include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
 #include "shell/resources.h"
-#include "shell/settings.h"
 #include "story/continue_screen.h"
 #include "story/dialogue_scene.h"
-#include "story/story_stages.h"
 #include "story/story_state.h"
 
 namespace {
 
 constexpr int32_t TRUNKS = 12;
-
-// F1: back to the title with an idle menu; the attract demo's count starts
-// again from 0.
-void LeaveForTitle() {
-  for (int32_t& counter : g_AppearCounter) counter = 0;
-  g_StoryMode = 0;
-  g_StoryStage = 0;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_FreezeTimer = 0;
-  g_StoryFade = 0;
-  g_StoryPhase = 0;
-  for (int32_t& cpu : g_CpuControlled) cpu = 0;
-  g_AttractTimer = 0;
-  // The cut-in and the slow motion must not outlive the battle either.
-  ClearBattleExitTimers();
-  g_SceneId = SCENE_TITLE;
-  g_SceneClock = 0;
-  LoadGameResources(RESOURCE_SET_MENU);
-  FreeGlyphSheets();
-  FreeStoryPortraits();
-  StopMusicFile();
-  PlayMusicFile("Resource\\Bgm\\01.bgm", PLAY_LOOP);
-  SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));
-  g_CaptureRequest = 1;
-}
 
 void DrawBackground(int32_t d) {
   // The previous frame's last section may have left a blend behind; the
