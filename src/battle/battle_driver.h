@@ -1,8 +1,8 @@
-// The battle scene: the round clock and intro, the story sequence, the fixed
-// order of the object updates, the rules the driver applies to every player
-// (gauge, bounds, wall impacts, timers, knock-outs, ghosts), the round and
-// match decisions, the countdowns after the draw, and the ways out of the
-// battle.
+// The battle's updates: the fixed order of the object updates, the rules the
+// driver applies to every player (gauge, bounds, wall impacts, timers,
+// knock-outs, ghosts), the round and match decisions, and the way into a
+// battle and the F1 way out. The frame that runs them is the battle scene's
+// (battle/battle_scene.h).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,9 @@ constexpr int32_t CUT_IN_FRAMES = 280;
 constexpr int32_t ROUND_END_SLOW_MOTION_FRAMES = 30;
 constexpr int32_t ATTACK_WINDOW_START = 280;  // attacks above this round clock, or below 0
 
-// The scene function of SCENE_BATTLE: one battle frame.
-void UpdateBattleFrame();
+// The object updates of one battle frame, in their fixed order: familiars,
+// shots, players, items, hazards and effects.
+void UpdateBattleObjects();
 
 // The arena select's hand-off into a battle: the match state and the slots'
 // statistics cleared, the battle set loaded, the arena's music started. The

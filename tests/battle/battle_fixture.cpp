@@ -4,7 +4,7 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
+#include "battle/battle_scene.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/round_start.h"

@@ -4,6 +4,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
+#include "battle/battle_scene.h"
 #include "battle/round_start.h"
 #include "frontend/selection_state.h"
 #include "shell/attack_tables.h"

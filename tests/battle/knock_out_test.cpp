@@ -3,6 +3,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
+#include "battle/battle_scene.h"
 #include "frontend/selection_state.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"

@@ -5,6 +5,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
+#include "battle/battle_scene.h"
 #include "battle/spell_cards.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"

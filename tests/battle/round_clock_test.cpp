@@ -3,8 +3,8 @@
 // story sequence.
 #include <gtest/gtest.h>
 
-#include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
+#include "battle/battle_scene.h"
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "platform/headless/headless.h"

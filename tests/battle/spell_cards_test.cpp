@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
+#include "battle/battle_scene.h"
 #include "battle/shot_placement.h"
 #include "shell/attack_tables.h"
 #include "shell/input.h"

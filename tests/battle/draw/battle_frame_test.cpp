@@ -6,6 +6,7 @@
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
+#include "battle/battle_scene.h"
 #include "battle/draw/battle_renderer.h"
 #include "battle/draw/drawing_fixture.h"
 #include "battle/draw/object_drawing.h"
