@@ -32,6 +32,10 @@ struct Gathering {
   // Entries for the overlay part, appended after the sorted world.
   BattleObject overlay[DRAW_OVERLAY_CAPACITY];
   int32_t overlayCount;
+  // The map cells that held a block when the break timers were counted, in
+  // scan order: a block taken off the map in this frame still gets its entry.
+  int16_t blockCells[MAP_COLUMNS * MAP_ROWS];
+  int32_t blockCount;
   // The sort orders the depths with the entries' places, then moves the
   // records once.
   float keys[DRAW_LIST_CAPACITY];
@@ -116,34 +120,56 @@ void AddUnsortedPrefix() {
   }
 }
 
-void AddPlayers(int32_t playerCount) {
+bool IsHiddenShot(const BattleObject& shot) {
+  return shot.attackNumber == HIDDEN_SHOT_ATTACK && shot.characterId == HIDDEN_SHOT_CHARACTER;
+}
+
+// What a drawn frame leaves in the game's live records, because the game
+// counts on it: the draw class of every player, familiar, hazard and shot the
+// list visits (shots free or live; on a familiar it replaces the shooter mark
+// the attack spawner reads, until the familiar code sets the mark again), and
+// the block break timers, which advance only here, one step per drawn frame,
+// taking a block off the map when its timer runs out. Runs after the unsorted
+// prefix, which shows the blocks as they stood before the count-down.
+void WriteLiveRecords(int32_t playerCount) {
   for (int32_t s = 0; s < playerCount && s < PLAYER_SLOTS; ++s) {
-    BattleObject& player = g_Players[s];
-    player.drawClass = DRAW_CLASS_PLAYER;
-    AddWorld(player);
-    if (player.characterId == 4) {
-      g_Familiars[s].drawClass = DRAW_CLASS_FAMILIAR;
-      AddWorld(g_Familiars[s]);
+    g_Players[s].drawClass = DRAW_CLASS_PLAYER;
+    if (g_Players[s].characterId == 4) g_Familiars[s].drawClass = DRAW_CLASS_FAMILIAR;
+  }
+  for (BattleObject& hazard : g_ArenaHazards) {
+    if (hazard.state != 0) hazard.drawClass = DRAW_CLASS_HAZARD;
+  }
+  for (BattleObject& shot : g_Shots) {
+    if (!IsHiddenShot(shot)) shot.drawClass = DRAW_CLASS_SHOT;
+  }
+  gathering.blockCount = 0;
+  for (int32_t column = 0; column < MAP_COLUMNS; ++column) {
+    for (int32_t row = 0; row < MAP_ROWS; ++row) {
+      const int32_t cell = row * MAP_COLUMNS + column;
+      if (!IsBreakableCell(g_MapCells[cell])) continue;
+      if (g_BlockBreakTimer[cell] > 0 && --g_BlockBreakTimer[cell] == 0) g_MapCells[cell] = 0;
+      gathering.blockCells[gathering.blockCount++] = static_cast<int16_t>(cell);
     }
   }
 }
 
+void AddPlayers(int32_t playerCount) {
+  for (int32_t s = 0; s < playerCount && s < PLAYER_SLOTS; ++s) {
+    AddWorld(g_Players[s]);
+    if (g_Players[s].characterId == 4) AddWorld(g_Familiars[s]);
+  }
+}
+
 void AddHazards() {
-  for (BattleObject& hazard : g_ArenaHazards) {
-    if (hazard.state == 0) continue;
-    hazard.drawClass = DRAW_CLASS_HAZARD;
-    AddWorld(hazard);
+  for (const BattleObject& hazard : g_ArenaHazards) {
+    if (hazard.state != 0) AddWorld(hazard);
   }
 }
 
 void AddShots() {
   for (int32_t i = 0; i < SHOT_CAPACITY; ++i) {
-    BattleObject& shot = g_Shots[i];
-    if (shot.attackNumber == HIDDEN_SHOT_ATTACK && shot.characterId == HIDDEN_SHOT_CHARACTER) {
-      continue;
-    }
-    shot.drawClass = DRAW_CLASS_SHOT;
-    if (shot.state == 0) continue;
+    const BattleObject& shot = g_Shots[i];
+    if (IsHiddenShot(shot) || shot.state == 0) continue;
     if (g_ShotHitInfo[i].drawOnTop == 1) {
       AddOverlay(shot);
     } else {
@@ -168,15 +194,10 @@ void AddEffects() {
   }
 }
 
-// The only place where break timers advance: one step per drawn frame.
-void CountDownBlocks() {
-  for (int32_t column = 0; column < MAP_COLUMNS; ++column) {
-    for (int32_t row = 0; row < MAP_ROWS; ++row) {
-      const int32_t cell = row * MAP_COLUMNS + column;
-      if (!IsBreakableCell(g_MapCells[cell])) continue;
-      if (g_BlockBreakTimer[cell] > 0 && --g_BlockBreakTimer[cell] == 0) g_MapCells[cell] = 0;
-      AddWorld(BlockEntry(column, row, SORTED_BLOCK));
-    }
+void AddBlocks() {
+  for (int32_t i = 0; i < gathering.blockCount; ++i) {
+    const int32_t cell = gathering.blockCells[i];
+    AddWorld(BlockEntry(cell % MAP_COLUMNS, cell / MAP_COLUMNS, SORTED_BLOCK));
   }
 }
 
@@ -244,11 +265,12 @@ int32_t BuildDrawList(int32_t playerCount) {
   gathering.overlayCount = 0;
   if (g_GameConfig.effectsLevel == 0) AddUnsortedPrefix();
   const int32_t sortedFrom = gathering.worldCount;
+  WriteLiveRecords(playerCount);
   AddPlayers(playerCount);
   AddHazards();
   AddShots();
   AddEffects();
-  CountDownBlocks();
+  AddBlocks();
   AddDecorations();
   AddItems();
   SortWorld(sortedFrom);
