@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "battle/draw/drawing_only.h"
+
 void DrawKoBursts(int32_t d);
 void DrawSpellDeclarations(int32_t d);
 void DrawFreezeScreens(int32_t d);

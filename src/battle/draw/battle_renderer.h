@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "battle/draw/drawing_only.h"
+
 // Called by the battle driver once per drawn battle frame. Everything it
 // counts (the shake, the block break timers, the round time) advances once
 // per call.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "battle/draw/drawing_only.h"
+
 enum BattleSheet : int32_t {
   SHEET_TREE = 1,
   SHEET_SHOT01 = 8,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "battle/draw/drawing_only.h"
 #include "shell/angles.h"
 #include "shell/numeric.h"
 #include "shell/resources.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "battle/battle_objects.h"
+#include "battle/draw/drawing_only.h"
 #include "battle/effects.h"
 
 enum DrawClass : int16_t {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "battle/battle_objects.h"
+#include "battle/draw/drawing_only.h"
 
 void DrawEffectEntry(BattleObject& entry, int32_t d);
 void DrawForegroundEffects(int32_t d);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "battle/draw/drawing_only.h"
+
 void DrawCornerSlotMarkers(int32_t d);
 void DrawHeadUpDisplay(int32_t d);
 void DrawRoundIntro(int32_t d);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "battle/battle_objects.h"
+#include "battle/draw/drawing_only.h"
 
 void DrawPlayerEntry(BattleObject& entry, int32_t d);
 void DrawFamiliarEntry(BattleObject& entry, int32_t d);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "battle/battle_objects.h"
+#include "battle/draw/drawing_only.h"
 
 // Draws a live shot's entry (and its trail) with the frame's shake offset d.
 // Changes nothing but the entry itself.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "battle/battle_objects.h"
+#include "battle/draw/drawing_only.h"
 
 namespace sprite_cells {
 
