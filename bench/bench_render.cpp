@@ -292,7 +292,8 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"ours-scalar", kit::SimdLevel::kScalar},
                              {"ours-sse2", kit::SimdLevel::kSse2},
-                             {"ours-avx2", kit::SimdLevel::kAvx2}};
+                             {"ours-avx2", kit::SimdLevel::kAvx2},
+                             {"ours-avx512", kit::SimdLevel::kAvx512}};
 
 void Register() {
   for (const Pass& pass : kPasses) {
@@ -331,7 +332,7 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintTable() const {
-    const char* columns[] = {"ours-scalar", "ours-sse2", "ours-avx2", "sdl2", "pixman"};
+    const char* columns[] = {"ours-scalar", "ours-sse2", "ours-avx2", "ours-avx512", "sdl2", "pixman"};
     std::printf("\n%-22s", "ms per operation");
     for (const char* column : columns) std::printf("%12s", column);
     std::printf("%14s%14s\n", "sdl2/ours", "pixman/ours");

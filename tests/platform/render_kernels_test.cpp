@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
@@ -21,11 +22,20 @@ constexpr int kRows = sizeof(kLengths) / sizeof(kLengths[0]);
 // so that no run reaches the next.
 constexpr int kRowLength = 264;
 
-class KernelTest : public ::testing::TestWithParam<kit::SimdLevel> {
+// Each vector level, tested only where the processor has it.
+struct NamedLevel {
+  kit::SimdLevel level;
+  const char* name;
+};
+constexpr NamedLevel kLevels[] = {{kit::SimdLevel::kSse2, "Sse2"},
+                                  {kit::SimdLevel::kAvx2, "Avx2"},
+                                  {kit::SimdLevel::kAvx512, "Avx512"}};
+
+class KernelTest : public ::testing::TestWithParam<NamedLevel> {
  protected:
   void SetUp() override {
-    vector_ = kit::KernelsFor(GetParam());
-    if (vector_ == nullptr) GTEST_SKIP() << "this processor lacks the level";
+    vector_ = kit::KernelsFor(GetParam().level);
+    if (vector_ == nullptr) GTEST_SKIP() << "this processor lacks " << GetParam().name;
   }
   const kit::RenderKernels& reference_ = *kit::KernelsFor(kit::SimdLevel::kScalar);
   const kit::RenderKernels* vector_ = nullptr;
@@ -233,10 +243,9 @@ TEST_P(KernelTest, BorderedCopiesGiveWhatClampingGives) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, KernelTest,
-                         ::testing::Values(kit::SimdLevel::kSse2, kit::SimdLevel::kAvx2),
-                         [](const testing::TestParamInfo<kit::SimdLevel>& info) {
-                           return info.param == kit::SimdLevel::kSse2 ? "Sse2" : "Avx2";
+INSTANTIATE_TEST_SUITE_P(Levels, KernelTest, ::testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<NamedLevel>& info) {
+                           return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -9,6 +9,7 @@ extern const RenderKernels kScalarKernels;
 #if defined(__x86_64__) || defined(__i386__)
 extern const RenderKernels kSse2Kernels;
 extern const RenderKernels kAvx2Kernels;
+extern const RenderKernels kAvx512Kernels;
 #endif
 
 }  // namespace kit
