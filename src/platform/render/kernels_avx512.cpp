@@ -7,6 +7,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <span>
 
 #include "platform/kit.h"
@@ -117,32 +118,38 @@ KIT_AVX512_INLINE V PairWeights(V e) {
   return _mm512_add_epi16(_mm512_sub_epi16(_mm512_slli_epi16(e, 8), e), Splat16(255));
 }
 
+// A value per pixel (both halves of its 32-bit lane) spread over the
+// pixel's four channels in the unpacked halves.
+KIT_AVX512_INLINE void SpreadPerPixel(V perPixel, V* low, V* high) {
+  *low = _mm512_maskz_unpacklo_epi32(kAll, perPixel, perPixel);
+  *high = _mm512_maskz_unpackhi_epi32(kAll, perPixel, perPixel);
+}
+
 // Blends sixteen packed source pixels over sixteen target pixels, each
 // pixel at the weight in its lane of `weights` (see PixelWeights).
 template <int Mode, bool Tinted>
 KIT_AVX512_INLINE V BlendPacked(V d, V s, V weights, const BlendConstants& k) {
-  const V eLow = _mm512_maskz_unpacklo_epi32(kAll, weights, weights);
-  const V eHigh = _mm512_maskz_unpackhi_epi32(kAll, weights, weights);
+  V eLow, eHigh;
   if constexpr (Mode == BLEND_ALPHA && !Tinted) {
     // Byte pairs (d - 128, s - 128) weighted (255 - e, e) in one
     // multiply-add: d (255 - e) + s e - 128 * 255, which fits a signed
     // 16-bit lane. The picture's alpha channel takes the mode's stand-in,
-    // 255.
+    // 255: (s | 0xFF000000) ^ 0x80808080 in one logic operation.
+    SpreadPerPixel(PairWeights(weights), &eLow, &eHigh);
     const V bias = Splat32(0x80808080u);
     const V dx = _mm512_xor_si512(d, bias);
-    const V sx = _mm512_xor_si512(_mm512_or_si512(s, Splat32(0xFF000000u)), bias);
+    const V sx = _mm512_ternarylogic_epi32(s, Splat32(0xFF000000u), bias, 0x56);
     // Removes the bias and adds Div255's rounding in one step.
     const V unbias = Splat16(128 * 255 + 128);
     const V outLow = _mm512_mulhi_epu16(
-        _mm512_add_epi16(_mm512_maddubs_epi16(PairWeights(eLow), _mm512_unpacklo_epi8(dx, sx)),
-                         unbias),
+        _mm512_add_epi16(_mm512_maddubs_epi16(eLow, _mm512_unpacklo_epi8(dx, sx)), unbias),
         Splat16(257));
     const V outHigh = _mm512_mulhi_epu16(
-        _mm512_add_epi16(_mm512_maddubs_epi16(PairWeights(eHigh), _mm512_unpackhi_epi8(dx, sx)),
-                         unbias),
+        _mm512_add_epi16(_mm512_maddubs_epi16(eHigh, _mm512_unpackhi_epi8(dx, sx)), unbias),
         Splat16(257));
     return _mm512_packus_epi16(outLow, outHigh);
   }
+  SpreadPerPixel(weights, &eLow, &eHigh);
   const V zero = _mm512_setzero_si512();
   const V sLow = Prepare<Tinted>(_mm512_unpacklo_epi8(s, zero), k);
   const V sHigh = Prepare<Tinted>(_mm512_unpackhi_epi8(s, zero), k);
@@ -248,26 +255,90 @@ KIT_AVX512_INLINE V LaneNumbers() {
   return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
-// The clamped positions of one coordinate along a run, sixteen at a time.
-class RunPositions {
- public:
-  KIT_AVX512 RunPositions(int32_t start, int32_t step, int32_t max)
-      : start_(static_cast<uint32_t>(start)),
-        step_(static_cast<uint32_t>(step)),
-        lanes_(_mm512_mullo_epi32(Splat32(step_), LaneNumbers())),
-        max_(_mm512_set1_epi32(max)) {}
+// Sixteen pixels of a run: its first at dst, sampled at (u, v) and on by
+// (du, dv) per pixel; the first `left` of them (all from 16 on) are drawn.
+struct Group {
+  uint32_t* dst;
+  int32_t u, v, du, dv;
+  int32_t left;
+};
 
-  // The positions of pixels i .. i + 15, wrapping like the reference's
-  // 32-bit arithmetic.
-  KIT_AVX512_INLINE V At(int i) const {
-    const V at = _mm512_add_epi32(Splat32(start_ + static_cast<uint32_t>(i) * step_), lanes_);
-    return _mm512_maskz_min_epi32(kAll, _mm512_maskz_max_epi32(kAll, at, _mm512_setzero_si512()),
-                                  max_);
+// The groups of a call's runs, drawn as one stream: a loop over each run's
+// own few groups would mispredict its end at every row.
+class GroupStream {
+ public:
+  static constexpr int kGroups = 256;
+
+  // Takes the groups of up to 64 pixels of a run at once (most rows of a
+  // drawing fit), and returns how many pixels it took, or 0 when the
+  // stream must be drawn first.
+  KIT_AVX512_INLINE int Add(const SampleRun& run) {
+    constexpr int kAtOnce = 4;
+    if (count_ + kAtOnce > kGroups) return 0;
+    const SampleSpan& span = run.span;
+    const auto du = static_cast<uint32_t>(span.du), dv = static_cast<uint32_t>(span.dv);
+    for (int g = 0; g < kAtOnce; ++g) {
+      const auto i = static_cast<uint32_t>(16 * g);
+      groups_[count_ + g] = {run.dst + i,
+                             static_cast<int32_t>(static_cast<uint32_t>(span.u) + i * du),
+                             static_cast<int32_t>(static_cast<uint32_t>(span.v) + i * dv),
+                             span.du,
+                             span.dv,
+                             run.n - static_cast<int>(i)};
+    }
+    const int taken = std::min(run.n, 16 * kAtOnce);
+    count_ += (taken + 15) / 16;
+    return taken;
+  }
+
+  // The rest of a run after its first `taken` pixels.
+  static SampleRun Rest(const SampleRun& run, int taken) {
+    const SampleSpan& span = run.span;
+    auto step = [taken](int32_t start, int32_t by) {
+      return static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                  static_cast<uint32_t>(taken) * static_cast<uint32_t>(by));
+    };
+    return {run.dst + taken,
+            run.n - taken,
+            {step(span.u, span.du), step(span.v, span.dv), span.du, span.dv, span.maxU, span.maxV}};
+  }
+
+  const Group* Groups() const { return groups_; }
+  int Count() const { return count_; }
+  void Clear() { count_ = 0; }
+
+ private:
+  Group groups_[kGroups];
+  int count_ = 0;
+};
+
+// The clamped positions of a group's pixels. With Uniform, every group
+// steps alike, and the steps of its lanes are worked out once.
+template <bool Uniform>
+class GroupPositions {
+ public:
+  KIT_AVX512 explicit GroupPositions(const SampleSpan& span)
+      : uLanes_(_mm512_mullo_epi32(_mm512_set1_epi32(span.du), LaneNumbers())),
+        vLanes_(_mm512_mullo_epi32(_mm512_set1_epi32(span.dv), LaneNumbers())),
+        maxU_(_mm512_set1_epi32(span.maxU)),
+        maxV_(_mm512_set1_epi32(span.maxV)) {}
+
+  KIT_AVX512_INLINE void At(const Group& group, V* pu, V* pv) const {
+    *pu = Clamp(_mm512_add_epi32(_mm512_set1_epi32(group.u), Lanes(group.du, uLanes_)), maxU_);
+    *pv = Clamp(_mm512_add_epi32(_mm512_set1_epi32(group.v), Lanes(group.dv, vLanes_)), maxV_);
   }
 
  private:
-  uint32_t start_, step_;
-  V lanes_, max_;
+  KIT_AVX512_INLINE static V Lanes(int32_t step, V uniform) {
+    if constexpr (Uniform) return uniform;
+    return _mm512_mullo_epi32(_mm512_set1_epi32(step), LaneNumbers());
+  }
+  KIT_AVX512_INLINE static V Clamp(V at, V max) {
+    return _mm512_maskz_min_epi32(kAll, _mm512_maskz_max_epi32(kAll, at, _mm512_setzero_si512()),
+                                  max);
+  }
+
+  V uLanes_, vLanes_, maxU_, maxV_;
 };
 
 // Nearest sampling: one gathered texel per pixel.
@@ -307,14 +378,13 @@ class BilinearSampler {
                                     _mm512_and_si512(pv, Splat32(0xFFFF0000u)));
     _mm512_store_si512(at, _mm512_madd_epi16(whole, offsetWeights_));
     // The top 6 fraction bits of each coordinate, still at bit 10. The
-    // vertical weights are byte pairs (64 - fy, fy) = 64 + 255 fy in both
-    // halves of a lane, where 255 fy = (fy << 10) * (255 << 6) >> 16; the
-    // horizontal ones 16-bit pairs (64 - fx, fx) = 64 + 65535 fx.
+    // vertical weights are byte pairs (64 - fy, fy) = 64 + 255 fy, where
+    // 255 fy = (fy << 10) * (255 << 6) >> 16; the horizontal ones 16-bit
+    // pairs (64 - fx, fx) = 64 + 65535 fx.
     const V fractionBits = Splat32((pixel::kFilterOne - 1) << (16 - pixel::kFilterShift));
     const V fy = _mm512_and_si512(pv, fractionBits), fx = _mm512_and_si512(pu, fractionBits);
-    const V fy2 = _mm512_or_si512(fy, _mm512_maskz_slli_epi32(kAll, fy, 16));
     const V vertical =
-        _mm512_add_epi16(_mm512_mulhi_epu16(fy2, Splat16(255 << 6)), Splat16(pixel::kFilterOne));
+        _mm512_add_epi32(_mm512_mulhi_epu16(fy, Splat16(255 << 6)), Splat32(pixel::kFilterOne));
     const V horizontal = _mm512_add_epi32(_mm512_sub_epi32(_mm512_maskz_slli_epi32(kAll, fx, 6),
                                                            _mm512_maskz_srli_epi32(kAll, fx, 10)),
                                           Splat32(pixel::kFilterOne));
@@ -337,11 +407,12 @@ class BilinearSampler {
     blocks = _mm512_inserti32x4(blocks, Block(at[K + 4]), 1);
     blocks = _mm512_inserti32x4(blocks, Block(at[K + 8]), 2);
     blocks = _mm512_inserti32x4(blocks, Block(at[K + 12]), 3);
-    constexpr auto kSpread = static_cast<_MM_PERM_ENUM>(K * 0x55);
-    const V columns =
-        _mm512_maddubs_epi16(blocks, _mm512_maskz_shuffle_epi32(kAll, vertical, kSpread));
-    const V sums =
-        _mm512_madd_epi16(columns, _mm512_maskz_shuffle_epi32(kAll, horizontal, kSpread));
+    const V byteWeights =
+        _mm512_shuffle_epi8(vertical, Splat16(static_cast<short>(K * 4 | (K * 4 + 1) << 8)));
+    const V columns = _mm512_maddubs_epi16(blocks, byteWeights);
+    const V sums = _mm512_madd_epi16(
+        columns,
+        _mm512_maskz_shuffle_epi32(kAll, horizontal, static_cast<_MM_PERM_ENUM>(K * 0x55)));
     const V round = Splat32(1u << (2 * pixel::kFilterShift - 1));
     return _mm512_maskz_srli_epi32(kAll, _mm512_add_epi32(sums, round), 2 * pixel::kFilterShift);
   }
@@ -350,21 +421,73 @@ class BilinearSampler {
   V offsetWeights_;
 };
 
+// How many groups ahead the target's pixels are fetched into the cache.
+constexpr int kPrefetchGroups = 8;
+
+template <int Mode, bool Tinted, class Sampler, class Positions>
+KIT_AVX512 void DrawGroups(const GroupStream& stream, const Sampler& sampler,
+                           const Positions& positions, const BlendConstants& k) {
+  const Group* groups = stream.Groups();
+  const int count = stream.Count();
+  for (int i = 0; i < count; ++i) {
+    const Group& group = groups[i];
+    // The target is far larger than the caches; its pixels are asked for
+    // well before they are blended.
+    if (i + kPrefetchGroups < count)
+      _mm_prefetch(reinterpret_cast<const char*>(groups[i + kPrefetchGroups].dst), _MM_HINT_T0);
+    V pu, pv;
+    positions.At(group, &pu, &pv);
+    const V s = sampler.Sample(pu, pv);
+    const Lanes lanes = FirstLanes(group.left);
+    const V d = Load(group.dst, lanes);
+    Store(group.dst, BlendPacked<Mode, Tinted>(d, s, PixelWeights(s, k), k), lanes);
+  }
+}
+
+template <int Mode, bool Tinted, class Sampler, bool Uniform>
+KIT_AVX512 void BlendRuns(const SampleRun* runs, int count, const SampleSource& source,
+                          const BlendParams& p) {
+  const BlendConstants k = MakeConstants(p);
+  const Sampler sampler(source);
+  GroupStream stream;
+  for (int from = 0, to; from < count; from = to) {
+    // Runs that clamp alike go together; a draw's runs all do.
+    for (to = from + 1; to < count && runs[to].span.maxU == runs[from].span.maxU &&
+                        runs[to].span.maxV == runs[from].span.maxV;
+         ++to) {
+    }
+    const GroupPositions<Uniform> positions(runs[from].span);
+    for (int i = from; i < to; ++i) {
+      SampleRun run = runs[i];
+      while (run.n > 0) {
+        const int taken = stream.Add(run);
+        if (taken == 0) {
+          DrawGroups<Mode, Tinted>(stream, sampler, positions, k);
+          stream.Clear();
+          continue;
+        }
+        run = GroupStream::Rest(run, taken);
+      }
+    }
+    DrawGroups<Mode, Tinted>(stream, sampler, positions, k);
+    stream.Clear();
+  }
+}
+
+// The runs of an affine draw step alike; those of other draws may not.
+bool StepAlike(const SampleRun* runs, int count) {
+  for (const SampleRun& run : std::span(runs, count))
+    if (run.span.du != runs[0].span.du || run.span.dv != runs[0].span.dv) return false;
+  return true;
+}
+
 template <int Mode, bool Tinted, class Sampler>
 KIT_AVX512 void BlendSampledT(const SampleRun* runs, int count, const SampleSource& source,
                               const BlendParams& p) {
-  const BlendConstants k = MakeConstants(p);
-  const Sampler sampler(source);
-  for (const SampleRun& run : std::span(runs, count)) {
-    const SampleSpan& span = run.span;
-    const RunPositions us(span.u, span.du, span.maxU), vs(span.v, span.dv, span.maxV);
-    for (int i = 0; i < run.n; i += 16) {
-      const Lanes lanes = FirstLanes(run.n - i);
-      const V s = sampler.Sample(us.At(i), vs.At(i));
-      const V d = Load(run.dst + i, lanes);
-      Store(run.dst + i, BlendPacked<Mode, Tinted>(d, s, PixelWeights(s, k), k), lanes);
-    }
-  }
+  if (StepAlike(runs, count))
+    BlendRuns<Mode, Tinted, Sampler, true>(runs, count, source, p);
+  else
+    BlendRuns<Mode, Tinted, Sampler, false>(runs, count, source, p);
 }
 
 using BlendSampledFn = void (*)(const SampleRun*, int, const SampleSource&, const BlendParams&);
