@@ -7,7 +7,6 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <span>
 
 #include "platform/kit.h"
@@ -255,90 +254,26 @@ KIT_AVX512_INLINE V LaneNumbers() {
   return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
-// Sixteen pixels of a run: its first at dst, sampled at (u, v) and on by
-// (du, dv) per pixel; the first `left` of them (all from 16 on) are drawn.
-struct Group {
-  uint32_t* dst;
-  int32_t u, v, du, dv;
-  int32_t left;
-};
-
-// The groups of a call's runs, drawn as one stream: a loop over each run's
-// own few groups would mispredict its end at every row.
-class GroupStream {
+// The clamped positions of one coordinate along a run, sixteen at a time.
+class RunPositions {
  public:
-  static constexpr int kGroups = 256;
+  KIT_AVX512 RunPositions(int32_t start, int32_t step, int32_t max)
+      : start_(static_cast<uint32_t>(start)),
+        step_(static_cast<uint32_t>(step)),
+        lanes_(_mm512_mullo_epi32(Splat32(step_), LaneNumbers())),
+        max_(_mm512_set1_epi32(max)) {}
 
-  // Takes the groups of up to 64 pixels of a run at once (most rows of a
-  // drawing fit), and returns how many pixels it took, or 0 when the
-  // stream must be drawn first.
-  KIT_AVX512_INLINE int Add(const SampleRun& run) {
-    constexpr int kAtOnce = 4;
-    if (count_ + kAtOnce > kGroups) return 0;
-    const SampleSpan& span = run.span;
-    const auto du = static_cast<uint32_t>(span.du), dv = static_cast<uint32_t>(span.dv);
-    for (int g = 0; g < kAtOnce; ++g) {
-      const auto i = static_cast<uint32_t>(16 * g);
-      groups_[count_ + g] = {run.dst + i,
-                             static_cast<int32_t>(static_cast<uint32_t>(span.u) + i * du),
-                             static_cast<int32_t>(static_cast<uint32_t>(span.v) + i * dv),
-                             span.du,
-                             span.dv,
-                             run.n - static_cast<int>(i)};
-    }
-    const int taken = std::min(run.n, 16 * kAtOnce);
-    count_ += (taken + 15) / 16;
-    return taken;
-  }
-
-  // The rest of a run after its first `taken` pixels.
-  static SampleRun Rest(const SampleRun& run, int taken) {
-    const SampleSpan& span = run.span;
-    auto step = [taken](int32_t start, int32_t by) {
-      return static_cast<int32_t>(static_cast<uint32_t>(start) +
-                                  static_cast<uint32_t>(taken) * static_cast<uint32_t>(by));
-    };
-    return {run.dst + taken,
-            run.n - taken,
-            {step(span.u, span.du), step(span.v, span.dv), span.du, span.dv, span.maxU, span.maxV}};
-  }
-
-  const Group* Groups() const { return groups_; }
-  int Count() const { return count_; }
-  void Clear() { count_ = 0; }
-
- private:
-  Group groups_[kGroups];
-  int count_ = 0;
-};
-
-// The clamped positions of a group's pixels. With Uniform, every group
-// steps alike, and the steps of its lanes are worked out once.
-template <bool Uniform>
-class GroupPositions {
- public:
-  KIT_AVX512 explicit GroupPositions(const SampleSpan& span)
-      : uLanes_(_mm512_mullo_epi32(_mm512_set1_epi32(span.du), LaneNumbers())),
-        vLanes_(_mm512_mullo_epi32(_mm512_set1_epi32(span.dv), LaneNumbers())),
-        maxU_(_mm512_set1_epi32(span.maxU)),
-        maxV_(_mm512_set1_epi32(span.maxV)) {}
-
-  KIT_AVX512_INLINE void At(const Group& group, V* pu, V* pv) const {
-    *pu = Clamp(_mm512_add_epi32(_mm512_set1_epi32(group.u), Lanes(group.du, uLanes_)), maxU_);
-    *pv = Clamp(_mm512_add_epi32(_mm512_set1_epi32(group.v), Lanes(group.dv, vLanes_)), maxV_);
-  }
-
- private:
-  KIT_AVX512_INLINE static V Lanes(int32_t step, V uniform) {
-    if constexpr (Uniform) return uniform;
-    return _mm512_mullo_epi32(_mm512_set1_epi32(step), LaneNumbers());
-  }
-  KIT_AVX512_INLINE static V Clamp(V at, V max) {
+  // The positions of pixels i .. i + 15, wrapping like the reference's
+  // 32-bit arithmetic.
+  KIT_AVX512_INLINE V At(int i) const {
+    const V at = _mm512_add_epi32(Splat32(start_ + static_cast<uint32_t>(i) * step_), lanes_);
     return _mm512_maskz_min_epi32(kAll, _mm512_maskz_max_epi32(kAll, at, _mm512_setzero_si512()),
-                                  max);
+                                  max_);
   }
 
-  V uLanes_, vLanes_, maxU_, maxV_;
+ private:
+  uint32_t start_, step_;
+  V lanes_, max_;
 };
 
 // Nearest sampling: one gathered texel per pixel.
@@ -421,73 +356,21 @@ class BilinearSampler {
   V offsetWeights_;
 };
 
-// How many groups ahead the target's pixels are fetched into the cache.
-constexpr int kPrefetchGroups = 8;
-
-template <int Mode, bool Tinted, class Sampler, class Positions>
-KIT_AVX512 void DrawGroups(const GroupStream& stream, const Sampler& sampler,
-                           const Positions& positions, const BlendConstants& k) {
-  const Group* groups = stream.Groups();
-  const int count = stream.Count();
-  for (int i = 0; i < count; ++i) {
-    const Group& group = groups[i];
-    // The target is far larger than the caches; its pixels are asked for
-    // well before they are blended.
-    if (i + kPrefetchGroups < count)
-      _mm_prefetch(reinterpret_cast<const char*>(groups[i + kPrefetchGroups].dst), _MM_HINT_T0);
-    V pu, pv;
-    positions.At(group, &pu, &pv);
-    const V s = sampler.Sample(pu, pv);
-    const Lanes lanes = FirstLanes(group.left);
-    const V d = Load(group.dst, lanes);
-    Store(group.dst, BlendPacked<Mode, Tinted>(d, s, PixelWeights(s, k), k), lanes);
-  }
-}
-
-template <int Mode, bool Tinted, class Sampler, bool Uniform>
-KIT_AVX512 void BlendRuns(const SampleRun* runs, int count, const SampleSource& source,
-                          const BlendParams& p) {
-  const BlendConstants k = MakeConstants(p);
-  const Sampler sampler(source);
-  GroupStream stream;
-  for (int from = 0, to; from < count; from = to) {
-    // Runs that clamp alike go together; a draw's runs all do.
-    for (to = from + 1; to < count && runs[to].span.maxU == runs[from].span.maxU &&
-                        runs[to].span.maxV == runs[from].span.maxV;
-         ++to) {
-    }
-    const GroupPositions<Uniform> positions(runs[from].span);
-    for (int i = from; i < to; ++i) {
-      SampleRun run = runs[i];
-      while (run.n > 0) {
-        const int taken = stream.Add(run);
-        if (taken == 0) {
-          DrawGroups<Mode, Tinted>(stream, sampler, positions, k);
-          stream.Clear();
-          continue;
-        }
-        run = GroupStream::Rest(run, taken);
-      }
-    }
-    DrawGroups<Mode, Tinted>(stream, sampler, positions, k);
-    stream.Clear();
-  }
-}
-
-// The runs of an affine draw step alike; those of other draws may not.
-bool StepAlike(const SampleRun* runs, int count) {
-  for (const SampleRun& run : std::span(runs, count))
-    if (run.span.du != runs[0].span.du || run.span.dv != runs[0].span.dv) return false;
-  return true;
-}
-
 template <int Mode, bool Tinted, class Sampler>
 KIT_AVX512 void BlendSampledT(const SampleRun* runs, int count, const SampleSource& source,
                               const BlendParams& p) {
-  if (StepAlike(runs, count))
-    BlendRuns<Mode, Tinted, Sampler, true>(runs, count, source, p);
-  else
-    BlendRuns<Mode, Tinted, Sampler, false>(runs, count, source, p);
+  const BlendConstants k = MakeConstants(p);
+  const Sampler sampler(source);
+  for (const SampleRun& run : std::span(runs, count)) {
+    const SampleSpan& span = run.span;
+    const RunPositions us(span.u, span.du, span.maxU), vs(span.v, span.dv, span.maxV);
+    for (int i = 0; i < run.n; i += 16) {
+      const Lanes lanes = FirstLanes(run.n - i);
+      const V s = sampler.Sample(us.At(i), vs.At(i));
+      const V d = Load(run.dst + i, lanes);
+      Store(run.dst + i, BlendPacked<Mode, Tinted>(d, s, PixelWeights(s, k), k), lanes);
+    }
+  }
 }
 
 using BlendSampledFn = void (*)(const SampleRun*, int, const SampleSource&, const BlendParams&);
