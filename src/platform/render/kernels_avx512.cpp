@@ -191,25 +191,12 @@ KIT_AVX512 void BlendRowT(uint32_t* dst, const uint32_t* src, int n, const Blend
   }
 }
 
-using BlendRowFn = void (*)(uint32_t*, const uint32_t*, int, const BlendParams&);
-
-template <int Mode>
-BlendRowFn PickBlend(const BlendParams& p) {
-  if (p.Tinted()) return p.keyed ? BlendRowT<Mode, true, true> : BlendRowT<Mode, true, false>;
-  return p.keyed ? BlendRowT<Mode, false, true> : BlendRowT<Mode, false, false>;
-}
-
 void BlendRow(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-  switch (p.mode) {
-    case BLEND_ADD:
-      return PickBlend<BLEND_ADD>(p)(dst, src, n, p);
-    case BLEND_SUBTRACT:
-      return PickBlend<BLEND_SUBTRACT>(p)(dst, src, n, p);
-    case BLEND_MULTIPLY:
-      return PickBlend<BLEND_MULTIPLY>(p)(dst, src, n, p);
-    default:
-      return PickBlend<BLEND_ALPHA>(p)(dst, src, n, p);
-  }
+  WithMode(p.mode, [&](auto mode) {
+    WithFlag(p.Tinted(), [&](auto tinted) {
+      WithFlag(p.keyed, [&](auto keyed) { BlendRowT<mode, tinted, keyed>(dst, src, n, p); });
+    });
+  });
 }
 
 // --- Filling ------------------------------------------------------------------
@@ -228,17 +215,8 @@ KIT_AVX512 void FillRowT(uint32_t* dst, uint32_t color, int n, const BlendParams
   }
 }
 
-KIT_AVX512 void FillRow(uint32_t* dst, uint32_t color, int n, const BlendParams& p) {
-  switch (p.mode) {
-    case BLEND_ADD:
-      return FillRowT<BLEND_ADD>(dst, color, n, p);
-    case BLEND_SUBTRACT:
-      return FillRowT<BLEND_SUBTRACT>(dst, color, n, p);
-    case BLEND_MULTIPLY:
-      return FillRowT<BLEND_MULTIPLY>(dst, color, n, p);
-    default:
-      return FillRowT<BLEND_ALPHA>(dst, color, n, p);
-  }
+void FillRow(uint32_t* dst, uint32_t color, int n, const BlendParams& p) {
+  WithMode(p.mode, [&](auto mode) { FillRowT<mode>(dst, color, n, p); });
 }
 
 // --- Sampling -----------------------------------------------------------------
@@ -373,26 +351,13 @@ KIT_AVX512 void BlendSampledT(const SampleRun* runs, int count, const SampleSour
   }
 }
 
-using BlendSampledFn = void (*)(const SampleRun*, int, const SampleSource&, const BlendParams&);
-
-template <class Sampler, int Mode>
-BlendSampledFn PickSampled(bool tinted) {
-  return tinted ? BlendSampledT<Mode, true, Sampler> : BlendSampledT<Mode, false, Sampler>;
-}
-
 template <class Sampler>
 void BlendSampled(const SampleRun* runs, int count, const SampleSource& source,
                   const BlendParams& p) {
-  switch (p.mode) {
-    case BLEND_ADD:
-      return PickSampled<Sampler, BLEND_ADD>(p.Tinted())(runs, count, source, p);
-    case BLEND_SUBTRACT:
-      return PickSampled<Sampler, BLEND_SUBTRACT>(p.Tinted())(runs, count, source, p);
-    case BLEND_MULTIPLY:
-      return PickSampled<Sampler, BLEND_MULTIPLY>(p.Tinted())(runs, count, source, p);
-    default:
-      return PickSampled<Sampler, BLEND_ALPHA>(p.Tinted())(runs, count, source, p);
-  }
+  WithMode(p.mode, [&](auto mode) {
+    WithFlag(p.Tinted(),
+             [&](auto tinted) { BlendSampledT<mode, tinted, Sampler>(runs, count, source, p); });
+  });
 }
 
 }  // namespace
