@@ -1,15 +1,15 @@
 // The renderer's heavy work at 640 x 480, each kernel level of ours (forced
 // through the kernel selection) beside SDL2's software renderer and pixman
 // doing the nearest equivalent work: full-screen passes under each blend
-// mode, and 500 turned and scaled 32 x 32 sprites (24 to 64 pixels across)
-// with bilinear sampling. After the run a table puts the times and their
+// mode, a head-up display frame over the whole screen, and 500 turned and scaled 32 x 32 sprites
+// (24 to 64 pixels across) with bilinear sampling. After the run a table puts the times and their
 // ratios side by side: the fastest repetition of each, as on a busy machine
 // that is the one least disturbed. Measured with
 //   build/bench/bench_render --benchmark_repetitions=20
 //       --benchmark_report_aggregates_only=true
 //
 // What "equivalent" means here: our passes draw with the colour key on, as
-// the game does; SDL2 and pixman blend without a key. Neither offers a
+// the game does (the frame without); SDL2 and pixman blend without a key. Neither offers a
 // subtractive blend, so that row has only our numbers. pixman's amount is a
 // solid mask, SDL2's the texture's alpha modulation.
 #include <SDL.h>
@@ -77,6 +77,18 @@ std::vector<uint32_t> SpritePicture() {
   return pixels;
 }
 
+// A head-up display frame over the whole screen: the picture above with
+// its middle, 70% of it, fully transparent, drawn unkeyed.
+std::vector<uint32_t> FramePicture() {
+  std::vector<uint32_t> pixels = FullScreenPicture();
+  for (int y = 40; y < kHeight - 40; ++y)
+    for (int x = 50; x < kWidth - 50; ++x) pixels[y * kWidth + x] = 0;
+  return pixels;
+}
+constexpr Pass kFramePass = {"frame", BLEND_NONE, 255};
+
+using Picture = std::vector<uint32_t> (*)();
+
 // For the libraries without a colour key: the key colour made transparent.
 std::vector<uint32_t> KeyedToAlpha(std::vector<uint32_t> pixels) {
   for (uint32_t& pixel : pixels)
@@ -122,10 +134,11 @@ void PrepareOurs(kit::SimdLevel level, const Pass& pass) {
   SetBlendMode(pass.mode, pass.amount);
 }
 
-void OursFullScreen(benchmark::State& state, kit::SimdLevel level, Pass pass) {
+void OursFullScreen(benchmark::State& state, kit::SimdLevel level, Pass pass, Picture pixels,
+                    int colorKey) {
   PrepareOurs(level, pass);
-  const int picture = MakeOurImage(FullScreenPicture(), kWidth, kHeight);
-  for (auto _ : state) DrawImage(0, 0, picture, 1);
+  const int picture = MakeOurImage(pixels(), kWidth, kHeight);
+  for (auto _ : state) DrawImage(0, 0, picture, colorKey);
 }
 
 void OursSprites(benchmark::State& state, kit::SimdLevel level, Pass pass) {
@@ -181,10 +194,10 @@ class SdlCanvas {
   SDL_Texture* texture_ = nullptr;
 };
 
-void SdlFullScreen(benchmark::State& state, Pass pass) {
+void SdlFullScreen(benchmark::State& state, Pass pass, Picture pixels) {
   SdlCanvas canvas;
   if (!canvas.Ready()) return state.SkipWithError(SDL_GetError());
-  SDL_Texture* texture = canvas.Texture(FullScreenPicture(), 0, pass);
+  SDL_Texture* texture = canvas.Texture(pixels(), 0, pass);
   for (auto _ : state) {
     SDL_RenderCopy(canvas.renderer(), texture, nullptr, nullptr);
     SDL_RenderFlush(canvas.renderer());
@@ -260,8 +273,8 @@ class PixmanCanvas {
   pixman_op_t op_;
 };
 
-void PixmanFullScreen(benchmark::State& state, Pass pass) {
-  PixmanCanvas canvas(FullScreenPicture(), 0, pass);
+void PixmanFullScreen(benchmark::State& state, Pass pass, Picture pixels) {
+  PixmanCanvas canvas(pixels(), 0, pass);
   for (auto _ : state) canvas.Composite(0, 0, kWidth, kHeight);
 }
 
@@ -311,16 +324,19 @@ void Add(const std::string& name, Args&&... args) {
       });
 }
 
+void AddFullScreen(const Pass& pass, Picture pixels, int colorKey) {
+  const std::string row = std::string("fullscreen-") + pass.name + "/";
+  for (const Level& level : kLevels)
+    if (kit::KernelsFor(level.level) != nullptr)
+      Add(row + level.name, OursFullScreen, level.level, pass, pixels, colorKey);
+  if (pass.mode == BLEND_SUBTRACT) return;
+  Add(row + "sdl2", SdlFullScreen, pass, pixels);
+  Add(row + "pixman", PixmanFullScreen, pass, pixels);
+}
+
 void Register() {
-  for (const Pass& pass : kPasses) {
-    const std::string row = std::string("fullscreen-") + pass.name + "/";
-    for (const Level& level : kLevels)
-      if (kit::KernelsFor(level.level) != nullptr)
-        Add(row + level.name, OursFullScreen, level.level, pass);
-    if (pass.mode == BLEND_SUBTRACT) continue;
-    Add(row + "sdl2", SdlFullScreen, pass);
-    Add(row + "pixman", PixmanFullScreen, pass);
-  }
+  for (const Pass& pass : kPasses) AddFullScreen(pass, FullScreenPicture, 1);
+  AddFullScreen(kFramePass, FramePicture, 0);
   for (const Pass& pass : kSpritePasses) {
     const std::string row = std::string("sprites500-") + pass.name + "/";
     for (const Level& level : kLevels)
