@@ -79,13 +79,15 @@ KIT_AVX512 BlendConstants MakeConstants(const BlendParams& p) {
 }
 
 // One channel formula over 16-bit lanes, e the weight of each pixel in its
-// four lanes.
-template <int Mode>
+// four lanes. At full weight (255) the faded source of a multiply is the
+// source itself: (255 - s) weighted 255 is 255 - s again.
+template <int Mode, bool FullWeight>
 KIT_AVX512_INLINE V BlendChannels(V d, V s, V e) {
   if constexpr (Mode == BLEND_ADD) return _mm512_add_epi16(d, Div255(_mm512_mullo_epi16(s, e)));
   if constexpr (Mode == BLEND_SUBTRACT)
     return _mm512_sub_epi16(d, Div255(_mm512_mullo_epi16(s, e)));
   if constexpr (Mode == BLEND_MULTIPLY) {
+    if constexpr (FullWeight) return Div255(_mm512_mullo_epi16(d, s));
     const V full = Splat16(255);
     const V faded =
         _mm512_sub_epi16(full, Div255(_mm512_mullo_epi16(_mm512_sub_epi16(full, s), e)));
@@ -126,7 +128,7 @@ KIT_AVX512_INLINE void SpreadPerPixel(V perPixel, V* low, V* high) {
 
 // Blends sixteen packed source pixels over sixteen target pixels, each
 // pixel at the weight in its lane of `weights` (see PixelWeights).
-template <int Mode, bool Tinted>
+template <int Mode, bool Tinted, bool FullWeight = false>
 KIT_AVX512_INLINE V BlendPacked(V d, V s, V weights, const BlendConstants& k) {
   V eLow, eHigh;
   if constexpr (Mode == BLEND_ALPHA && !Tinted) {
@@ -159,14 +161,15 @@ KIT_AVX512_INLINE V BlendPacked(V d, V s, V weights, const BlendConstants& k) {
                                         Div255(_mm512_mullo_epi16(sHigh, eHigh)));
     return Mode == BLEND_ADD ? _mm512_adds_epu8(d, share) : _mm512_subs_epu8(d, share);
   }
-  return _mm512_packus_epi16(BlendChannels<Mode>(_mm512_unpacklo_epi8(d, zero), sLow, eLow),
-                             BlendChannels<Mode>(_mm512_unpackhi_epi8(d, zero), sHigh, eHigh));
+  return _mm512_packus_epi16(
+      BlendChannels<Mode, FullWeight>(_mm512_unpacklo_epi8(d, zero), sLow, eLow),
+      BlendChannels<Mode, FullWeight>(_mm512_unpackhi_epi8(d, zero), sHigh, eHigh));
 }
 
 // Sixteen pixels of a row; keyed ones become fully transparent, which
 // leaves the target as it was in every mode, as does a group with nothing
-// to show. Opaque groups weigh the amount, and at full amount alpha
-// blending copies them.
+// to show. Opaque groups weigh the amount; at full amount alpha blending
+// copies them and a multiply takes them whole.
 template <int Mode, bool Tinted, bool Keyed>
 KIT_AVX512_INLINE V BlendRow16(V d, V s, const BlendConstants& k, uint32_t amount) {
   if constexpr (Keyed)
@@ -176,6 +179,8 @@ KIT_AVX512_INLINE V BlendRow16(V d, V s, const BlendConstants& k, uint32_t amoun
   if (shown == 0) return d;
   if (_mm512_cmpge_epu32_mask(s, Splat32(0xFF000000u)) == 0xFFFF) {
     if (Mode == BLEND_ALPHA && !Tinted && amount == 255) return s;
+    if (Mode == BLEND_MULTIPLY && amount == 255)
+      return BlendPacked<Mode, Tinted, true>(d, s, k.amount, k);
     return BlendPacked<Mode, Tinted>(d, s, k.amount, k);
   }
   return BlendPacked<Mode, Tinted>(d, s, PixelWeights(s, k), k);
