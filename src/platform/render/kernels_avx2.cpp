@@ -500,8 +500,8 @@ template <int Mode, bool Tinted, bool Kept, class Sampler, class Positions>
 KIT_AVX2_INLINE void BlendGroups(const Group* groups, int count, const Sampler& sampler,
                                  const Positions& positions, const BlendConstants& k) {
   if (count == 0) return;
-  // Always set before they are read; the initialisers only spare builds
-  // whose optimiser cannot see that a warning.
+  // Always set before they are read; initialised all the same, as the
+  // thread-sanitizer build's optimiser cannot tell and warns.
   typename Sampler::Located ahead{}, further{};
   auto locate = [&](int i, typename Sampler::Located* out) KIT_AVX2_LAMBDA {
     V pu, pv;
