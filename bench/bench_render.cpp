@@ -1,22 +1,28 @@
-// The renderer's heavy work at 640 x 480, each vector level of ours beside
-// SDL2's software renderer and pixman doing the nearest equivalent work:
-// full-screen passes under each blend mode, and 500 turned and scaled
-// 32 x 32 sprites with bilinear sampling. After the run a table puts the
-// times and their ratios side by side.
+// The renderer's heavy work at 640 x 480, each kernel level of ours (forced
+// through the kernel selection) beside SDL2's software renderer and pixman
+// doing the nearest equivalent work: full-screen passes under each blend
+// mode, a head-up display frame over the whole screen, and 500 turned and scaled 32 x 32 sprites
+// (24 to 64 pixels across) with bilinear sampling. After the run a table puts the times and their
+// ratios side by side: the fastest repetition of each, as on a busy machine
+// that is the one least disturbed. Measured with
+//   build/bench/bench_render --benchmark_repetitions=20
+//       --benchmark_report_aggregates_only=true
 //
 // What "equivalent" means here: our passes draw with the colour key on, as
-// the game does; SDL2 and pixman blend without a key. Neither offers a
+// the game does (the frame without); SDL2 and pixman blend without a key. Neither offers a
 // subtractive blend, so that row has only our numbers. pixman's amount is a
 // solid mask, SDL2's the texture's alpha modulation.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit.h"
@@ -71,6 +77,18 @@ std::vector<uint32_t> SpritePicture() {
   return pixels;
 }
 
+// A head-up display frame over the whole screen: the picture above with
+// its middle, 70% of it, fully transparent, drawn unkeyed.
+std::vector<uint32_t> FramePicture() {
+  std::vector<uint32_t> pixels = FullScreenPicture();
+  for (int y = 40; y < kHeight - 40; ++y)
+    for (int x = 50; x < kWidth - 50; ++x) pixels[y * kWidth + x] = 0;
+  return pixels;
+}
+constexpr Pass kFramePass = {"frame", BLEND_NONE, 255};
+
+using Picture = std::vector<uint32_t> (*)();
+
 // For the libraries without a colour key: the key colour made transparent.
 std::vector<uint32_t> KeyedToAlpha(std::vector<uint32_t> pixels) {
   for (uint32_t& pixel : pixels)
@@ -116,10 +134,11 @@ void PrepareOurs(kit::SimdLevel level, const Pass& pass) {
   SetBlendMode(pass.mode, pass.amount);
 }
 
-void OursFullScreen(benchmark::State& state, kit::SimdLevel level, Pass pass) {
+void OursFullScreen(benchmark::State& state, kit::SimdLevel level, Pass pass, Picture pixels,
+                    int colorKey) {
   PrepareOurs(level, pass);
-  const int picture = MakeOurImage(FullScreenPicture(), kWidth, kHeight);
-  for (auto _ : state) DrawImage(0, 0, picture, 1);
+  const int picture = MakeOurImage(pixels(), kWidth, kHeight);
+  for (auto _ : state) DrawImage(0, 0, picture, colorKey);
 }
 
 void OursSprites(benchmark::State& state, kit::SimdLevel level, Pass pass) {
@@ -175,10 +194,10 @@ class SdlCanvas {
   SDL_Texture* texture_ = nullptr;
 };
 
-void SdlFullScreen(benchmark::State& state, Pass pass) {
+void SdlFullScreen(benchmark::State& state, Pass pass, Picture pixels) {
   SdlCanvas canvas;
   if (!canvas.Ready()) return state.SkipWithError(SDL_GetError());
-  SDL_Texture* texture = canvas.Texture(FullScreenPicture(), 0, pass);
+  SDL_Texture* texture = canvas.Texture(pixels(), 0, pass);
   for (auto _ : state) {
     SDL_RenderCopy(canvas.renderer(), texture, nullptr, nullptr);
     SDL_RenderFlush(canvas.renderer());
@@ -254,8 +273,8 @@ class PixmanCanvas {
   pixman_op_t op_;
 };
 
-void PixmanFullScreen(benchmark::State& state, Pass pass) {
-  PixmanCanvas canvas(FullScreenPicture(), 0, pass);
+void PixmanFullScreen(benchmark::State& state, Pass pass, Picture pixels) {
+  PixmanCanvas canvas(pixels(), 0, pass);
   for (auto _ : state) canvas.Composite(0, 0, kWidth, kHeight);
 }
 
@@ -292,47 +311,64 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"ours-scalar", kit::SimdLevel::kScalar},
                              {"ours-sse2", kit::SimdLevel::kSse2},
-                             {"ours-avx2", kit::SimdLevel::kAvx2}};
+                             {"ours-avx2", kit::SimdLevel::kAvx2},
+                             {"ours-avx512", kit::SimdLevel::kAvx512}};
+
+// Every benchmark reports the fastest of its repetitions beside the usual
+// statistics.
+template <class... Args>
+void Add(const std::string& name, Args&&... args) {
+  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+      ->ComputeStatistics("min", [](const std::vector<double>& times) {
+        return *std::min_element(times.begin(), times.end());
+      });
+}
+
+void AddFullScreen(const Pass& pass, Picture pixels, int colorKey) {
+  const std::string row = std::string("fullscreen-") + pass.name + "/";
+  for (const Level& level : kLevels)
+    if (kit::KernelsFor(level.level) != nullptr)
+      Add(row + level.name, OursFullScreen, level.level, pass, pixels, colorKey);
+  if (pass.mode == BLEND_SUBTRACT) return;
+  Add(row + "sdl2", SdlFullScreen, pass, pixels);
+  Add(row + "pixman", PixmanFullScreen, pass, pixels);
+}
 
 void Register() {
-  for (const Pass& pass : kPasses) {
-    const std::string row = std::string("fullscreen-") + pass.name + "/";
-    for (const Level& level : kLevels)
-      if (kit::KernelsFor(level.level) != nullptr)
-        benchmark::RegisterBenchmark((row + level.name).c_str(), OursFullScreen, level.level, pass);
-    if (pass.mode == BLEND_SUBTRACT) continue;
-    benchmark::RegisterBenchmark((row + "sdl2").c_str(), SdlFullScreen, pass);
-    benchmark::RegisterBenchmark((row + "pixman").c_str(), PixmanFullScreen, pass);
-  }
+  for (const Pass& pass : kPasses) AddFullScreen(pass, FullScreenPicture, 1);
+  AddFullScreen(kFramePass, FramePicture, 0);
   for (const Pass& pass : kSpritePasses) {
     const std::string row = std::string("sprites500-") + pass.name + "/";
     for (const Level& level : kLevels)
       if (kit::KernelsFor(level.level) != nullptr)
-        benchmark::RegisterBenchmark((row + level.name).c_str(), OursSprites, level.level, pass);
-    benchmark::RegisterBenchmark((row + "sdl2").c_str(), SdlSprites, pass);
-    benchmark::RegisterBenchmark((row + "pixman").c_str(), PixmanSprites, pass);
+        Add(row + level.name, OursSprites, level.level, pass);
+    Add(row + "sdl2", SdlSprites, pass);
+    Add(row + "pixman", PixmanSprites, pass);
   }
 }
 
-// Keeps each benchmark's time per operation (milliseconds) as it is
-// reported: the median when repetitions are asked for, else the one run.
+// Keeps each benchmark's fastest time per operation (milliseconds): of its
+// repetitions when they are asked for, else of its one run.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !fastest)) continue;
       const std::string name = run.run_name.function_name;
       const size_t slash = name.find('/');
-      times_[name.substr(0, slash)][name.substr(slash + 1)] =
+      const double time =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+      const auto [at, added] = times_[name.substr(0, slash)].emplace(name.substr(slash + 1), time);
+      if (!added) at->second = std::min(at->second, time);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintTable() const {
-    const char* columns[] = {"ours-scalar", "ours-sse2", "ours-avx2", "sdl2", "pixman"};
-    std::printf("\n%-22s", "ms per operation");
+    const char* columns[] = {"ours-scalar", "ours-sse2", "ours-avx2",
+                             "ours-avx512", "sdl2",      "pixman"};
+    std::printf("\n%-22s", "ms, fastest run");
     for (const char* column : columns) std::printf("%12s", column);
     std::printf("%14s%14s\n", "sdl2/ours", "pixman/ours");
     for (const auto& [row, times] : times_) {

@@ -6,12 +6,15 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/render/image.h"
 #include "platform/render/kernels.h"
+#include "platform/render/pixel_math.h"
 #include "platform/render/sample_copy.h"
+#include "render_fixture.h"
 
 namespace {
 
@@ -21,11 +24,20 @@ constexpr int kRows = sizeof(kLengths) / sizeof(kLengths[0]);
 // so that no run reaches the next.
 constexpr int kRowLength = 264;
 
-class KernelTest : public ::testing::TestWithParam<kit::SimdLevel> {
+// Each vector level, tested only where the processor has it.
+struct NamedLevel {
+  kit::SimdLevel level;
+  const char* name;
+};
+constexpr NamedLevel kLevels[] = {{kit::SimdLevel::kSse2, "Sse2"},
+                                  {kit::SimdLevel::kAvx2, "Avx2"},
+                                  {kit::SimdLevel::kAvx512, "Avx512"}};
+
+class KernelTest : public ::testing::TestWithParam<NamedLevel> {
  protected:
   void SetUp() override {
-    vector_ = kit::KernelsFor(GetParam());
-    if (vector_ == nullptr) GTEST_SKIP() << "this processor lacks the level";
+    vector_ = kit::KernelsFor(GetParam().level);
+    if (vector_ == nullptr) GTEST_SKIP() << "this processor lacks " << GetParam().name;
   }
   const kit::RenderKernels& reference_ = *kit::KernelsFor(kit::SimdLevel::kScalar);
   const kit::RenderKernels* vector_ = nullptr;
@@ -233,10 +245,93 @@ TEST_P(KernelTest, BorderedCopiesGiveWhatClampingGives) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, KernelTest,
-                         ::testing::Values(kit::SimdLevel::kSse2, kit::SimdLevel::kAvx2),
-                         [](const testing::TestParamInfo<kit::SimdLevel>& info) {
-                           return info.param == kit::SimdLevel::kSse2 ? "Sse2" : "Avx2";
+INSTANTIATE_TEST_SUITE_P(Levels, KernelTest, ::testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<NamedLevel>& info) {
+                           return std::string(info.param.name);
                          });
+
+// Unscaled drawing leaves out the long fully transparent stretches of a
+// picture drawn before unchanged. Under every blend, tint and key the
+// target is still what blending each pixel gives, and a change to the
+// picture shows in full.
+class VisibleSpansTest : public render_test::RenderTest {
+ protected:
+  // Clear stretches shorter than, as long as and longer than those worth
+  // skipping, between visible pixels of every kind (key colour included).
+  int MakeStripedPicture() {
+    constexpr int kClear[] = {15, 16, 17, 1, 40, 2, 33};
+    constexpr int kShown[] = {1, 3, 20, 2};
+    std::mt19937 random(7);
+    return render_test::MakePicture(kWidth, kHeight, [&](int x, int y) -> uint32_t {
+      int at = (x + 11 * y) % 180, k = 0;
+      for (; at >= kClear[k % 7] + kShown[k % 4]; ++k) at -= kClear[k % 7] + kShown[k % 4];
+      if (at < kClear[k % 7]) return random() & 0xFFFFFF;
+      if (random() % 6 == 0) return 0xFF00FF00u;
+      return static_cast<uint32_t>(1 + random() % 255) << 24 | (random() & 0xFFFFFF);
+    });
+  }
+
+  // Draws the picture twice, whole and in part, and checks the back buffer
+  // against each texel blended twice over what it held.
+  void ExpectDrawnExactly(int picture, const kit::BlendParams& params, int colorKey) {
+    for (int y = 0; y < KIT_SCREEN_HEIGHT; ++y)
+      for (int x = 0; x < KIT_SCREEN_WIDTH; ++x)
+        render_test::Screen(x, y) = 0xFF000000u | (x * 7919u + y * 104729u);
+    std::vector<uint32_t> expected = kit::BackBuffer().pixels;
+    const kit::Image& image = *kit::FindImage(picture);
+    auto blendAt = [&](int x, int y, uint32_t texel) {
+      if (x < 0 || x >= KIT_SCREEN_WIDTH) return;
+      uint32_t& pixel = expected[y * KIT_SCREEN_WIDTH + x];
+      pixel = kit::pixel::BlendPixel(pixel, texel, params);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) blendAt(x - 5, 10 + y, image.Row(y)[x]);
+      for (int y = 1; y < kHeight; ++y)
+        for (int x = 30; x < 150; ++x) blendAt(x + 600, 20 + y, image.Row(y)[x]);
+      DrawImage(-5, 10, picture, colorKey);
+      DrawImagePart(630, 21, 30, 1, 120, 9, picture, colorKey, 0);
+    }
+    ASSERT_EQ(kit::BackBuffer().pixels, expected);
+  }
+
+  static constexpr int kWidth = 300, kHeight = 5;
+};
+
+TEST_F(VisibleSpansTest, SkippingClearStretchesChangesNoPixel) {
+  struct Blend {
+    int mode, amount;
+  };
+  constexpr Blend kBlends[] = {{BLEND_NONE, 255},   {BLEND_ALPHA, 77},     {BLEND_ALPHA, 255},
+                               {BLEND_ADD, 200},    {BLEND_SUBTRACT, 128}, {BLEND_MULTIPLY, 255},
+                               {BLEND_MULTIPLY, 90}};
+  const int picture = MakeStripedPicture();
+  for (const Blend& blend : kBlends) {
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(testing::Message() << "mode " << blend.mode << " amount " << blend.amount
+                                      << " variant " << variant);
+      kit::BlendParams params;
+      params.mode = blend.mode == BLEND_NONE ? BLEND_ALPHA : blend.mode;
+      params.amount = blend.amount;
+      params.tint = variant & 1 ? 0xC86432 : 0xFFFFFF;
+      params.keyed = variant & 2;
+      SetBlendMode(blend.mode, blend.amount);
+      SetDrawTint(params.tint >> 16, (params.tint >> 8) & 0xFF, params.tint & 0xFF);
+      ExpectDrawnExactly(picture, params, params.keyed);
+    }
+  }
+}
+
+TEST_F(VisibleSpansTest, APictureDrawnIntoShowsItsNewPixels) {
+  const int picture = MakeStripedPicture();
+  kit::BlendParams params;
+  ExpectDrawnExactly(picture, params, 0);
+  // Opaque boxes over clear stretches the last draws skipped.
+  SetDrawTarget(picture);
+  DrawRectangle(0, 0, kWidth, 2, 0xFF3366CC, 1);
+  SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
+  ExpectDrawnExactly(picture, params, 0);
+  ExpectDrawnExactly(picture, params, 0);
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/render/draw_paths.h"
+#include "platform/render/visible_spans.h"
 
 namespace kit {
 
@@ -37,7 +38,7 @@ void BlitUnscaled(Image& target, const Image& picture, int sx, int sy, int w, in
       for (int k = 0; k < n; ++k) reversed[k] = src[w - 1 - (i0 + k)];
       blendRow(dst, reversed.data(), n, blend);
     } else {
-      blendRow(dst, src + i0, n, blend);
+      BlendVisibleRow(dst, source, row, sx + static_cast<int>(i0), n, blend);
     }
   }
 }

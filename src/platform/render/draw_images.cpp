@@ -7,6 +7,7 @@
 #include "platform/kit.h"
 #include "platform/render/draw_paths.h"
 #include "platform/render/render_state.h"
+#include "platform/render/visible_spans.h"
 
 namespace kit {
 
@@ -19,6 +20,7 @@ int DrawWhole(int64_t x, int64_t y, int handle, int colorKey, bool flipX, bool f
   BlendParams blend;
   if (!PictureBlend(colorKey != 0, &blend)) return 0;
   Image& target = DrawTarget();
+  PrepareVisibleSpans(*picture);
   BlitUnscaled(target, *picture, 0, 0, picture->width, picture->height, x, y, flipX, flipY, blend);
   MarkDrawn(target);
   return 0;
@@ -112,6 +114,7 @@ int DrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height,
   if (!kit::PictureBlend(colorKey != 0, &blend)) return 0;
   const int64_t dx = mirror != 0 ? int64_t{x} + sourceX + width - right : x + (left - sourceX);
   kit::Image& target = kit::DrawTarget();
+  kit::PrepareVisibleSpans(*picture);
   kit::BlitUnscaled(target, *picture, static_cast<int>(left), static_cast<int>(top),
                     static_cast<int>(right - left), static_cast<int>(bottom - top), dx,
                     y + (top - sourceY), mirror != 0, false, blend);

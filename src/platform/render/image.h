@@ -34,15 +34,27 @@ struct SampleCopy {
   bool blocksReady = false;
 };
 
+// The stretches of each row that can show something, for unscaled drawing:
+// long runs of fully transparent pixels, which leave a target as it was
+// under every blend, are left out (see visible_spans.h).
+struct VisibleSpans {
+  std::vector<uint32_t> rowStart;  // height + 1 indexes of the first span of each row
+  std::vector<uint16_t> bounds;    // begin and end column of each span
+  uint32_t revision = 0;
+  bool seen = false;  // drawn at `revision`
+  bool ready = false;
+};
+
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
   // Whatever changes `pixels` of an image already in the store increments
-  // this, so that the renderer's sample copies are made again.
+  // this, so that the renderer's sample copies and spans are made again.
   uint32_t revision = 0;
   SampleCopy plainCopy;
   SampleCopy keyedCopy;
+  VisibleSpans visible;
 
   uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }

@@ -1,7 +1,7 @@
 // The renderer's inner loops: blending a row of pixels onto the target and
 // sampling a row of a picture. Each comes as a plain C++ reference and as
-// SSE2 and AVX2 versions that give the same result to the bit; the best one
-// the processor has is chosen at run time.
+// SSE2, AVX2 and AVX-512 versions that give the same result to the bit; the
+// best one the processor has is chosen at run time.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +65,7 @@ struct RenderKernels {
                         const BlendParams& p);
 };
 
-enum class SimdLevel { kScalar, kSse2, kAvx2 };
+enum class SimdLevel { kScalar, kSse2, kAvx2, kAvx512 };
 
 // The kernels for a level, or null when this processor or build lacks it.
 const RenderKernels* KernelsFor(SimdLevel level);

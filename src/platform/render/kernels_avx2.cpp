@@ -210,25 +210,12 @@ KIT_AVX2 void BlendRowT(uint32_t* dst, const uint32_t* src, int n, const BlendPa
   d.Store(Blend8<Mode, Tinted, Keyed>(d.Load(), s.Load(), k, p.amount), dst + i);
 }
 
-using BlendRowFn = void (*)(uint32_t*, const uint32_t*, int, const BlendParams&);
-
-template <int Mode>
-KIT_AVX2 BlendRowFn PickBlend(const BlendParams& p) {
-  if (p.Tinted()) return p.keyed ? BlendRowT<Mode, true, true> : BlendRowT<Mode, true, false>;
-  return p.keyed ? BlendRowT<Mode, false, true> : BlendRowT<Mode, false, false>;
-}
-
 KIT_AVX2 void BlendRow(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-  switch (p.mode) {
-    case BLEND_ADD:
-      return PickBlend<BLEND_ADD>(p)(dst, src, n, p);
-    case BLEND_SUBTRACT:
-      return PickBlend<BLEND_SUBTRACT>(p)(dst, src, n, p);
-    case BLEND_MULTIPLY:
-      return PickBlend<BLEND_MULTIPLY>(p)(dst, src, n, p);
-    default:
-      return PickBlend<BLEND_ALPHA>(p)(dst, src, n, p);
-  }
+  WithMode(p.mode, [&](auto mode) {
+    WithFlag(p.Tinted(), [&](auto tinted) {
+      WithFlag(p.keyed, [&](auto keyed) { BlendRowT<mode, tinted, keyed>(dst, src, n, p); });
+    });
+  });
 }
 
 // --- Filling ------------------------------------------------------------------
@@ -513,7 +500,9 @@ template <int Mode, bool Tinted, bool Kept, class Sampler, class Positions>
 KIT_AVX2_INLINE void BlendGroups(const Group* groups, int count, const Sampler& sampler,
                                  const Positions& positions, const BlendConstants& k) {
   if (count == 0) return;
-  typename Sampler::Located ahead, further;
+  // Always set before they are read; initialised all the same, as the
+  // thread-sanitizer build's optimiser cannot tell and warns.
+  typename Sampler::Located ahead{}, further{};
   auto locate = [&](int i, typename Sampler::Located* out) KIT_AVX2_LAMBDA {
     V pu, pv;
     positions.At(groups[i], &pu, &pv);
@@ -688,31 +677,13 @@ KIT_AVX2 void BlendSampledT(const SampleRun* runs, int count, const SampleSource
   }
 }
 
-using BlendSampledFn = void (*)(const SampleRun*, int, const SampleSource&, const BlendParams&);
-
-template <class Sampler, int Mode>
-BlendSampledFn PickSampled(bool tinted) {
-  return tinted ? BlendSampledT<Mode, true, Sampler> : BlendSampledT<Mode, false, Sampler>;
-}
-
 template <class Sampler>
 KIT_AVX2 void BlendSampled(const SampleRun* runs, int count, const SampleSource& source,
                            const BlendParams& p) {
-  BlendSampledFn blend;
-  switch (p.mode) {
-    case BLEND_ADD:
-      blend = PickSampled<Sampler, BLEND_ADD>(p.Tinted());
-      break;
-    case BLEND_SUBTRACT:
-      blend = PickSampled<Sampler, BLEND_SUBTRACT>(p.Tinted());
-      break;
-    case BLEND_MULTIPLY:
-      blend = PickSampled<Sampler, BLEND_MULTIPLY>(p.Tinted());
-      break;
-    default:
-      blend = PickSampled<Sampler, BLEND_ALPHA>(p.Tinted());
-  }
-  blend(runs, count, source, p);
+  WithMode(p.mode, [&](auto mode) {
+    WithFlag(p.Tinted(),
+             [&](auto tinted) { BlendSampledT<mode, tinted, Sampler>(runs, count, source, p); });
+  });
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ const RenderKernels* Lookup(SimdLevel level) {
       return __builtin_cpu_supports("sse2") ? &kSse2Kernels : nullptr;
     case SimdLevel::kAvx2:
       return __builtin_cpu_supports("avx2") ? &kAvx2Kernels : nullptr;
+    case SimdLevel::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                 ? &kAvx512Kernels
+                 : nullptr;
 #endif
     case SimdLevel::kScalar:
       return &kScalarKernels;
@@ -34,7 +38,7 @@ const RenderKernels* KernelsFor(SimdLevel level) {
 }
 
 SimdLevel BestSimdLevel() {
-  for (SimdLevel level : {SimdLevel::kAvx2, SimdLevel::kSse2})
+  for (SimdLevel level : {SimdLevel::kAvx512, SimdLevel::kAvx2, SimdLevel::kSse2})
     if (Lookup(level) != nullptr) return level;
   return SimdLevel::kScalar;
 }

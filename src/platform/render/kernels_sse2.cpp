@@ -155,25 +155,12 @@ void BlendRowT(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) 
   d.Store(Blend4<Mode, Tinted, Keyed>(d.Load(), s.Load(), k, p.amount), dst + i);
 }
 
-using BlendRowFn = void (*)(uint32_t*, const uint32_t*, int, const BlendParams&);
-
-template <int Mode>
-BlendRowFn PickBlend(const BlendParams& p) {
-  if (p.Tinted()) return p.keyed ? BlendRowT<Mode, true, true> : BlendRowT<Mode, true, false>;
-  return p.keyed ? BlendRowT<Mode, false, true> : BlendRowT<Mode, false, false>;
-}
-
 void BlendRow(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-  switch (p.mode) {
-    case BLEND_ADD:
-      return PickBlend<BLEND_ADD>(p)(dst, src, n, p);
-    case BLEND_SUBTRACT:
-      return PickBlend<BLEND_SUBTRACT>(p)(dst, src, n, p);
-    case BLEND_MULTIPLY:
-      return PickBlend<BLEND_MULTIPLY>(p)(dst, src, n, p);
-    default:
-      return PickBlend<BLEND_ALPHA>(p)(dst, src, n, p);
-  }
+  WithMode(p.mode, [&](auto mode) {
+    WithFlag(p.Tinted(), [&](auto tinted) {
+      WithFlag(p.keyed, [&](auto keyed) { BlendRowT<mode, tinted, keyed>(dst, src, n, p); });
+    });
+  });
 }
 
 // --- Filling ------------------------------------------------------------------
@@ -340,31 +327,13 @@ void BlendSampledT(const SampleRun* runs, int count, const SampleSource& source,
   }
 }
 
-using BlendSampledFn = void (*)(const SampleRun*, int, const SampleSource&, const BlendParams&);
-
-template <Sampler Sample, int Mode>
-BlendSampledFn PickSampled(bool tinted) {
-  return tinted ? BlendSampledT<Mode, true, Sample> : BlendSampledT<Mode, false, Sample>;
-}
-
 template <Sampler Sample>
 void BlendSampled(const SampleRun* runs, int count, const SampleSource& source,
                   const BlendParams& p) {
-  BlendSampledFn blend;
-  switch (p.mode) {
-    case BLEND_ADD:
-      blend = PickSampled<Sample, BLEND_ADD>(p.Tinted());
-      break;
-    case BLEND_SUBTRACT:
-      blend = PickSampled<Sample, BLEND_SUBTRACT>(p.Tinted());
-      break;
-    case BLEND_MULTIPLY:
-      blend = PickSampled<Sample, BLEND_MULTIPLY>(p.Tinted());
-      break;
-    default:
-      blend = PickSampled<Sample, BLEND_ALPHA>(p.Tinted());
-  }
-  blend(runs, count, source, p);
+  WithMode(p.mode, [&](auto mode) {
+    WithFlag(p.Tinted(),
+             [&](auto tinted) { BlendSampledT<mode, tinted, Sample>(runs, count, source, p); });
+  });
 }
 
 }  // namespace
