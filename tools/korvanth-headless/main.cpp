@@ -66,8 +66,8 @@ bool Fail(const std::string& message) {
 bool ReadScript(const std::string& path, InputScript* script) {
   // A folder opens as a stream that reads nothing: the run would go on as
   // if the script were empty.
-  std::error_code isFolderError;
-  if (std::filesystem::is_directory(path, isFolderError))
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored))
     return Fail("--input " + path + ": a folder, not an input script");
   std::ifstream in(path);
   if (!in) return Fail("--input " + path + ": cannot read it: " + std::strerror(errno));
