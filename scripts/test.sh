@@ -16,7 +16,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 
 echo "== sanitizer build"
 bash scripts/build.sh asan
-ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE window --timeout 1200
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  ctest --preset asan -j "$jobs" -LE window --timeout 1200
 
 echo "== thread sanitizer: the sound stress test"
 bash scripts/build.sh tsan

@@ -24,6 +24,12 @@ std::string ResolveGamePath(const char* gamePath);
 // searched (what: "picture", "sound", ...) and returns false.
 bool ReadGameFileBytes(const char* gamePath, const char* what, std::vector<uint8_t>* out);
 
+// Opens a host path with open(2) flags, but only when it names a regular
+// file: anything else (a folder, a named pipe, a device) is refused at once
+// instead of blocking the open. A blocking descriptor, or -1 with *problem
+// saying why.
+int OpenRegularFile(const std::string& hostPath, int flags, std::string* problem);
+
 // Files above this size are refused by ReadGameFileBytes: no file of the
 // game comes near it, and a damaged or hostile one must not exhaust memory.
 constexpr int64_t kMaxGameFileBytes = 64 * 1024 * 1024;

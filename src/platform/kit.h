@@ -259,15 +259,17 @@ int CountJoypads();
 char* CopyText(char* destination, const char* source);
 // Opens a game file by its Windows-style path: '\' separates components, the
 // path is taken from the start directory, and a component whose exact name is
-// missing matches case-insensitively. Reading a file that cannot be opened
-// writes a log line naming the path searched. Text-mode reading ("r") reads
+// missing matches case-insensitively. Anything but a regular file (a folder,
+// a named pipe) is refused like a missing file. Reading a file that cannot
+// be opened writes a log line naming the path searched. Text-mode reading ("r") reads
 // as the game's original platform did: a CR LF pair reads as one LF and a
 // byte 0x1A ends the text. Returns nullptr on failure.
 FILE* OpenGameFile(const char* path, const char* mode);
-// Replaces a game file safely: the bytes go to a temporary file beside it,
-// every write and the close are checked, then it is renamed over the old
-// one; missing folders are created. On failure the old file stays, a log
-// line says why, and -1 is returned.
+// Replaces a game file safely: the bytes go to a new temporary file beside
+// it, every write and the close are checked, then it is renamed over the old
+// one, whose mode it keeps; missing folders are created. A file that is a
+// link is replaced where the link leads; a read-only file is not replaced.
+// On failure the old file stays, a log line says why, and -1 is returned.
 int WriteGameFileSafely(const char* path, const void* data, size_t size);
 // One line on stderr and in AppLog.txt in the start directory.
 void KitLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -3,8 +3,13 @@
 // thread, hence the lock.
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -17,9 +22,10 @@ namespace {
 struct LogState {
   std::mutex mutex;
   FILE* file = nullptr;
-  // Set when AppLog.txt cannot be opened, so each line does not retry.
+  // Set when AppLog.txt cannot be opened or written, so each line does not
+  // retry.
   bool fileFailed = false;
-  std::unordered_set<std::string> missingLogged;
+  std::unordered_set<std::string> saidOnce;
 };
 
 LogState& State() {
@@ -39,18 +45,46 @@ std::string Format(const char* format, va_list args) {
   return text;
 }
 
+// Only a regular file: a named pipe planted as AppLog.txt must not hang the
+// game at its first line.
+FILE* OpenLogFile(std::string* problem) {
+  const std::string path = kit::StartDirectory() + "/AppLog.txt";
+  const int fd = kit::OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, problem);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "a");
+  if (file == nullptr) {
+    *problem = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+// A full disk or a log that cannot be opened must not silence the game:
+// the lines stay on stderr, and the first says so once.
+void GiveUpLogFile(LogState* state, const std::string& problem) {
+  if (state->file != nullptr) std::fclose(state->file);
+  state->file = nullptr;
+  state->fileFailed = true;
+  std::fprintf(stderr, "cannot write %s/AppLog.txt: %s; log lines go to stderr only\n",
+               kit::StartDirectory().c_str(), problem.c_str());
+}
+
 void WriteLine(const std::string& text) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   std::fprintf(stderr, "%s\n", text.c_str());
-  if (state.file == nullptr && !state.fileFailed) {
-    const std::string path = kit::StartDirectory() + "/AppLog.txt";
-    state.file = std::fopen(path.c_str(), "a");
-    state.fileFailed = state.file == nullptr;
-  }
-  if (state.file == nullptr) return;
-  std::fprintf(state.file, "%s\n", text.c_str());
-  std::fflush(state.file);
+  if (state.fileFailed) return;
+  std::string problem;
+  if (state.file == nullptr) state.file = OpenLogFile(&problem);
+  if (state.file == nullptr) return GiveUpLogFile(&state, problem);
+  if (std::fprintf(state.file, "%s\n", text.c_str()) < 0 || std::fflush(state.file) != 0)
+    GiveUpLogFile(&state, std::strerror(errno));
+}
+
+bool FirstTimeSaid(const std::string& key) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.saidOnce.insert(key).second;
 }
 
 }  // namespace
@@ -69,20 +103,22 @@ void KitLog(const char* format, ...) {
   va_end(args);
 }
 
+void kit::LogOnce(const std::string& key, const char* format, ...) {
+  if (!FirstTimeSaid(key)) return;
+  va_list args;
+  va_start(args, format);
+  WriteLine(Format(format, args));
+  va_end(args);
+}
+
 void kit::LogUnreadableFile(const char* what, const char* gamePath, const std::string& searchedPath,
                             const char* reason) {
   // A path refused before any search is told apart by the game path alone.
-  const std::string key = searchedPath.empty() ? std::string("\\") + gamePath : searchedPath;
-  {
-    LogState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (!state.missingLogged.insert(key).second) return;
-  }
   if (searchedPath.empty())
-    LogLine("cannot read %s \"%s\": %s", what, gamePath, reason);
+    LogOnce(std::string("\\") + gamePath, "cannot read %s \"%s\": %s", what, gamePath, reason);
   else
-    LogLine("cannot read %s \"%s\" (searched %s): %s", what, gamePath, searchedPath.c_str(),
-            reason);
+    LogOnce(searchedPath, "cannot read %s \"%s\" (searched %s): %s", what, gamePath,
+            searchedPath.c_str(), reason);
 }
 
 void kit::CloseLog() {
@@ -92,5 +128,5 @@ void kit::CloseLog() {
   state.file = nullptr;
   state.fileFailed = false;
   // A new start directory has a log of its own that has named nothing yet.
-  state.missingLogged.clear();
+  state.saidOnce.clear();
 }

@@ -15,6 +15,11 @@ void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogUnreadableFile(const char* what, const char* gamePath, const std::string& searchedPath,
                        const char* reason);
 
+// Logs a line about a game file once per run: loaders ask for the same
+// files at every resource load. `key` tells apart the files and what is
+// said about them.
+void LogOnce(const std::string& key, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // Closes AppLog.txt and forgets which files were named; the next line opens
 // it again, in the start directory of that time.
 void CloseLog();

@@ -169,4 +169,32 @@ TEST_F(RunnerTest, BadArgumentsOrScriptsExitWithTwo) {
   EXPECT_EQ(RunCommand("--frames 10"), 2) << "--dir is required";
 }
 
+// Refused at the start, before any frame runs (no trace line is written),
+// with a message that names the argument: a long run must not end with
+// exit code 0 and no picture, nor run a folder as an empty script.
+TEST_F(RunnerTest, UnwritableScreenshotsAndUnreadableInputsAreRefusedAtTheStart) {
+  const std::string work = work_.string();
+  struct Case {
+    std::string arguments;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"--screenshot 3:" + work + "/no/such/folder/shot.png", "--screenshot 3:"},
+      {"--screenshot 3:" + work, "--screenshot 3:"},
+      {"--input " + work, "--input"},
+      {"--input " + work + "/missing.txt", "--input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    fs::remove(TracePath());
+    EXPECT_EQ(Run("--frames 5 --trace " + TracePath() + " " + c.arguments), 2);
+    EXPECT_FALSE(fs::exists(TracePath()));
+    const std::string message = ReadText((work_ / "stderr.txt").string());
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+  }
+  // A screenshot of a frame the run never reaches leaves no file behind.
+  EXPECT_EQ(Run("--frames 2 --screenshot 5:" + work + "/late.png"), 0);
+  EXPECT_FALSE(fs::exists(work_ / "late.png"));
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +151,27 @@ TEST_F(GameFiles, ReadGameFileBytesReadsWholeFilesAndRefusesOthers) {
   EXPECT_EQ(CountLines(log, "..\\Resource"), 1) << log;
 }
 
+// Opening a named pipe blocks until someone writes to it: a pipe planted as
+// a game file must be refused at once, or the game hangs for good (here the
+// suite would, until ctest's timeout).
+TEST_F(GameFiles, NamedPipeInPlaceOfAGameFileIsRefusedAtOnce) {
+  fs::create_directories(Dir() + "/Resource");
+  ASSERT_EQ(mkfifo((Dir() + "/Resource/pipe.dat").c_str(), 0644), 0);
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(kit::ReadGameFileBytes("Resource\\pipe.dat", "picture", &bytes));
+  for (const char* mode : {"r", "rb", "wb", "ab", "r+b"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(OpenGameFile("Resource\\pipe.dat", mode), nullptr);
+  }
+  EXPECT_EQ(LoadImageFile("Resource\\pipe.dat"), -1);
+  EXPECT_EQ(LoadSoundFile("Resource\\pipe.dat"), -1);
+  const std::string log = ReadLog();
+  EXPECT_EQ(
+      CountLines(log, "pipe.dat\" (searched " + Dir() + "/Resource/pipe.dat): not a regular file"),
+      1)
+      << log;
+}
+
 TEST_F(GameFiles, SafeWriteCreatesTheFolderAndReplacesTheFile) {
   const std::string first = "first";
   ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", first.data(), first.size()), 0);
@@ -192,6 +218,84 @@ TEST_F(GameFiles, FailedSafeWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(ReadFile("Data/config.sav"), fresh);
 }
 
+TEST_F(GameFiles, SafeWriteNeverFollowsALinkPlantedAtATemporaryName) {
+  WriteFile("elsewhere/victim", "not the settings");
+  WriteFile("Data/config.sav", "old");
+  fs::create_symlink(Dir() + "/elsewhere/victim", Dir() + "/Data/config.sav.tmp");
+  const std::string bytes = "new settings";
+  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(ReadFile("elsewhere/victim"), "not the settings");
+  EXPECT_FALSE(fs::is_symlink(Dir() + "/Data/config.sav"));
+  EXPECT_EQ(ReadFile("Data/config.sav"), bytes);
+  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/config.sav.tmp"));
+}
+
+// A player may keep the settings elsewhere through a link: the save lands
+// there and the link stays.
+TEST_F(GameFiles, SafeWriteWritesThroughALinkToItsTarget) {
+  struct Case {
+    const char* name;
+    std::string linkTo;  // as the link holds it
+    const char* target;  // what it leads to, relative to the start directory
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"absolute", Dir() + "/elsewhere/a.sav", "elsewhere/a.sav", true},
+      {"relative", "../elsewhere/b.sav", "elsewhere/b.sav", true},
+      {"to a file not made yet", "../elsewhere/c.sav", "elsewhere/c.sav", false},
+      {"through a second link", "../elsewhere/link.sav", "elsewhere/a.sav", true},
+  };
+  fs::create_directories(Dir() + "/Data");
+  WriteFile("elsewhere/a.sav", "old");
+  WriteFile("elsewhere/b.sav", "old");
+  fs::create_symlink("a.sav", Dir() + "/elsewhere/link.sav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string link = Dir() + "/Data/config.sav";
+    fs::remove(link);
+    fs::create_symlink(c.linkTo, link);
+    ASSERT_EQ(fs::exists(Dir() + "/" + c.target), c.targetExists);
+    const std::string bytes = std::string("saved ") + c.name;
+    ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), c.linkTo);
+    EXPECT_EQ(ReadFile(c.target), bytes);
+  }
+  // Nothing is left beside the files written.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir() + "/elsewhere"), fs::directory_iterator()),
+            4);
+}
+
+TEST_F(GameFiles, SafeWriteKeepsReadOnlyFilesAndTheModeOfOthers) {
+  const std::string bytes = "new";
+  const auto modeOf = [this](const char* file) {
+    return fs::status(Dir() + "/" + file).permissions() & fs::perms::mask;
+  };
+  WriteFile("Data/config.sav", "old");
+  fs::permissions(Dir() + "/Data/config.sav", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), -1);
+  EXPECT_EQ(ReadFile("Data/config.sav"), "old");
+  EXPECT_EQ(modeOf("Data/config.sav"), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(CountLines(ReadLog(), "read-only"), 1) << ReadLog();
+
+  WriteFile("Data/key.inf", "old");
+  // Not what a new file gets under any usual umask.
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(Dir() + "/Data/key.inf", mode);
+  ASSERT_EQ(WriteGameFileSafely("Data\\key.inf", bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(ReadFile("Data/key.inf"), bytes);
+  EXPECT_EQ(modeOf("Data/key.inf"), mode);
+
+  // Not a file the save may replace: a named pipe, or a link that leads
+  // round in a circle.
+  ASSERT_EQ(mkfifo((Dir() + "/Data/pipe.sav").c_str(), 0644), 0);
+  EXPECT_EQ(WriteGameFileSafely("Data\\pipe.sav", bytes.data(), bytes.size()), -1);
+  EXPECT_EQ(fs::status(Dir() + "/Data/pipe.sav").type(), fs::file_type::fifo);
+  fs::create_symlink("loop.sav", Dir() + "/Data/loop.sav");
+  EXPECT_EQ(WriteGameFileSafely("Data\\loop.sav", bytes.data(), bytes.size()), -1);
+  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/loop.sav"));
+}
+
 TEST_F(GameFiles, SafeWriteRefusesPathsItCannotWrite) {
   const std::string bytes = "x";
   EXPECT_EQ(WriteGameFileSafely("..\\escape.sav", bytes.data(), bytes.size()), -1);
@@ -211,10 +315,55 @@ TEST_F(GameFiles, LogGoesToTheStartDirectoryOrOnlyToStderr) {
   kit::SetStartDirectory(Dir() + "/no/such/folder");
   testing::internal::CaptureStderr();
   KitLog("still on stderr");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "still on stderr\n");
+  KitLog("and again");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "still on stderr\ncannot write " + Dir() +
+                "/no/such/folder/AppLog.txt: No such file or directory; log lines go to stderr "
+                "only\nand again\n");
   kit::SetStartDirectory(Dir());
   KitLog("back");
   EXPECT_EQ(ReadLog(), "number 42\nsecond\nback\n");
+}
+
+// Something other than a file where the log should be, or a disk that fills
+// up: the lines stay on stderr, and one line says once why the log has none.
+TEST_F(GameFiles, LogThatCannotBeWrittenIsSaidOnceAndLinesStayOnStderr) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    const char* reason;
+  };
+  const std::string log = Dir() + "/AppLog.txt";
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directories(log); }, "Is a directory"},
+      // Opening a pipe for writing would wait for a reader.
+      {"a named pipe", [&] { ASSERT_EQ(mkfifo(log.c_str(), 0644), 0); }, "not a regular file"},
+      // The file may grow no further, as on a full disk.
+      {"a full disk",
+       [&] {
+         WriteFile("AppLog.txt", std::string(4000, 'x'));
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{static_cast<rlim_t>(fs::file_size(log)), RLIM_INFINITY};
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+       },
+       "File too large"},
+  };
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::CloseLog();
+    fs::remove_all(log);
+    c.spoil();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) KitLog("line %d", i);
+    const std::string err = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(CountLines(err, "line "), 3) << err;
+    EXPECT_EQ(CountLines(err, "cannot write " + log + ": " + c.reason), 1) << err;
+  }
+  kit::CloseLog();
 }
 
 }  // namespace

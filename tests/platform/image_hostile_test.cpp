@@ -142,4 +142,53 @@ TEST(DecodeHostile, OversizedDeclarationsAreRefusedFast) {
   }
 }
 
+// Whole, valid pictures that are simply larger than the game can use: a
+// small file must not make the kit decode hundreds of megabytes. Each is
+// refused before decoding, and the reason says it is too large.
+TEST(DecodeHostile, PicturesPastTheSizeCapAreRefusedAsTooLarge) {
+  constexpr int kCap = kit::kMaxPictureSide;
+  const auto png = [](int width, int height) {
+    const Bytes rows(static_cast<size_t>(height) * ((width + 7) / 8), 0);
+    return testpics::WritePng(testpics::Png(width, height, PNG_COLOR_TYPE_GRAY, 1, rows));
+  };
+  const auto jpeg = [](int width, int height) {
+    return testpics::WriteJpeg(width, height, 1, Bytes(static_cast<size_t>(width) * height, 0x80));
+  };
+  const auto bmp = [](int width, int height) {
+    return testpics::WriteBmp(width, height, 24, Pixels(static_cast<size_t>(width) * height),
+                              false);
+  };
+  const auto tga = [](int width, int height) {
+    return testpics::WriteTga(width, height, Pixels(static_cast<size_t>(width) * height),
+                              {24, true, false, false});
+  };
+  struct {
+    const char* name;
+    Bytes file;
+    const char* error;  // empty: decodes
+  } cases[] = {
+      // The one-bit bomb: 8 KB that would decode to 256 MB.
+      {"png 8192 x 8192", png(8192, 8192), "PNG too large: 8192 x 8192"},
+      {"png one column too wide", png(kCap + 1, 2), "PNG too large: 4097 x 2"},
+      {"png at the cap", png(kCap, 2), ""},
+      {"jpeg one row too tall", jpeg(8, kCap + 1), "JPEG too large: 8 x 4097"},
+      {"jpeg at the cap", jpeg(8, kCap), ""},
+      {"bmp one column too wide", bmp(kCap + 1, 2), "BMP too large: 4097 x 2"},
+      {"bmp at the cap", bmp(kCap, 2), ""},
+      {"tga one row too tall", tga(2, kCap + 1), "TGA too large: 2 x 4097"},
+      {"tga at the cap", tga(2, kCap), ""},
+      // No signature: only its header says it is a TGA, and too large.
+      {"tga declaring 65535 x 65535", SmallTga(false), "TGA too large: 65535 x 65535"},
+  };
+  testpics::SetTgaSize(&cases[9].file, 65535, 65535);
+  ASSERT_LT(cases[0].file.size(), 16u * 1024);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const bool decoded = kit::DecodeImage(c.file.data(), c.file.size(), &error) != nullptr;
+    EXPECT_EQ(decoded, *c.error == '\0') << error;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
 }  // namespace

@@ -60,13 +60,15 @@ TEST_F(SoundKit, SoundsAreToldByContentWhateverTheirNames) {
   EXPECT_EQ(Loudness(100), 0.0);
 }
 
+// Every resource load reloads every sound: a bad one is named once a run.
 TEST_F(SoundKit, MissingTruncatedAndCorruptFilesGiveNoHandleAndOneLogLine) {
   auto ogg = sound_fixtures::MakeOgg(kLongTone);
   Write("Resource/SE/cut.wav", std::vector<uint8_t>(ogg.begin(), ogg.begin() + ogg.size() / 2));
   Write("Resource/SE/junk.wav", std::vector<uint8_t>(3000, 0x5A));
   for (const char* name : {"missing.wav", "cut.wav", "junk.wav"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(LoadSoundFile((std::string("Resource\\SE\\") + name).c_str()), -1);
+    for (int load = 0; load < 3; ++load)
+      EXPECT_EQ(LoadSoundFile((std::string("Resource\\SE\\") + name).c_str()), -1);
     EXPECT_EQ(LogLinesNaming(name), 1);
   }
   EXPECT_EQ(LoadSoundFile(nullptr), -1);

@@ -14,7 +14,6 @@ for tool in xdotool import identify; do
     exit 77
   fi
 done
-export ASAN_OPTIONS=detect_leaks=0
 
 work="$(mktemp -d)"
 game_pid=""

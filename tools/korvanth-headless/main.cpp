@@ -2,6 +2,10 @@
 // number of frames, with scripted input and a fixed local date, writing a
 // per-frame trace and screenshots. Options and formats: README.md, "The
 // headless runner".
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,10 +64,32 @@ bool Fail(const std::string& message) {
 }
 
 bool ReadScript(const std::string& path, InputScript* script) {
+  // A folder opens as a stream that reads nothing: the run would go on as
+  // if the script were empty.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored))
+    return Fail("--input " + path + ": a folder, not an input script");
   std::ifstream in(path);
-  if (!in) return Fail("cannot read input script " + path);
+  if (!in) return Fail("--input " + path + ": cannot read it: " + std::strerror(errno));
   std::string error;
   if (!script->Parse(in, &error)) return Fail(path + ": " + error);
+  if (in.bad()) return Fail("--input " + path + ": cannot read it");
+  return true;
+}
+
+// Tried before the first frame runs, so that a run does not go its whole
+// length and only then find it cannot save its picture. A file the probe
+// creates is removed again: a run that ends before the frame leaves none.
+bool CanWrite(const std::string& path, std::string* problem) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const bool created = fd >= 0;
+  if (!created && errno == EEXIST)
+    fd = kit::OpenRegularFile(path, O_WRONLY, problem);
+  else if (!created)
+    *problem = std::strerror(errno);
+  if (fd < 0) return false;
+  close(fd);
+  if (created) unlink(path.c_str());
   return true;
 }
 
@@ -109,6 +135,9 @@ bool ParseOption(const std::string& name, const char* value, RunOptions* options
     if (!headless_runner::ParseScreenshot(value, &frame, &path)) {
       return Fail("--screenshot needs FRAME:FILE.png");
     }
+    std::string problem;
+    if (!CanWrite(path, &problem))
+      return Fail(std::string("--screenshot ") + value + ": cannot write " + path + ": " + problem);
     options->screenshots.emplace_back(frame, path);
     return true;
   }

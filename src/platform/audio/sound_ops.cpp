@@ -17,12 +17,14 @@ int LoadSoundFile(const char* path) {
   // Decoded and converted here, outside every lock the audio side takes.
   kit::DecodedSound decoded;
   std::string why;
+  // Every resource load reloads every sound: each bad file is named once.
+  const std::string searched = kit::ResolveGamePath(path);
   if (!kit::DecodeSound(std::move(bytes), kit::SoundRate(), &decoded, &why)) {
-    kit::LogLine("cannot play sound \"%s\": %s", path, why.c_str());
+    kit::LogUnreadableFile("sound", path, searched, why.c_str());
     return -1;
   }
   if (decoded.cut)
-    kit::LogLine("sound \"%s\" is longer than %d s; the rest is left out", path,
+    kit::LogOnce("cut " + searched, "sound \"%s\" is longer than %d s; the rest is left out", path,
                  kit::kMaxSoundSeconds);
   auto sound = std::make_unique<LoadedSound>();
   sound->samples = std::move(decoded.samples);

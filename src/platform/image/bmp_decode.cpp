@@ -55,11 +55,11 @@ bool ReadLayout(const uint8_t* data, size_t size, BmpLayout* bmp, std::string* e
     bmp->bitsPerPixel = static_cast<int>(ReadLe16(info + 14));
     compression = ReadLe32(info + 16);
   }
-  if (bmp->width < 1 || bmp->height < 1 || bmp->width > kMaxImageSide ||
-      bmp->height > kMaxImageSide) {
+  if (bmp->width < 1 || bmp->height < 1) {
     *error = "BMP size out of range";
     return false;
   }
+  if (!FitsPictureCap(bmp->width, bmp->height, "BMP", error)) return false;
   if (!IsKnownDepth(bmp->bitsPerPixel)) {
     *error = "unsupported BMP depth";
     return false;

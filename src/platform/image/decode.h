@@ -1,6 +1,6 @@
 // Picture decoding by content: PNG, JPEG, BMP and TGA, whatever the file is
-// called. Every decoder checks the declared size against the bytes present
-// and kMaxImageSide before it allocates.
+// called. Every decoder checks the declared size against kMaxPictureSide and
+// against the bytes present before it decodes or allocates anything.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,11 @@
 #include "platform/render/image.h"
 
 namespace kit {
+
+// No picture of the game comes near this. A larger one is refused before it
+// is decoded: a one-bit PNG of 8 KB may declare 8192 x 8192 and decode to
+// 256 MB, and a data set of such files would take a minute to load.
+constexpr int kMaxPictureSide = 4096;
 
 // The decoded picture, or null with a short reason in *error.
 std::unique_ptr<Image> DecodeImage(const uint8_t* data, size_t size, std::string* error);

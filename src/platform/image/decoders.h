@@ -1,6 +1,6 @@
 // The format decoders behind DecodeImage. Each checks the declared size
-// against kMaxImageSide and against what the bytes present can hold before
-// it allocates, and returns null with a short reason in *error on failure.
+// against kMaxPictureSide and against what the bytes present can hold before
+// it decodes, and returns null with a short reason in *error on failure.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/image/decode.h"
 #include "platform/render/image.h"
 
 namespace kit {
@@ -18,6 +19,10 @@ inline uint32_t ReadLe16(const uint8_t* p) {
 inline uint32_t ReadLe32(const uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
+
+// False when a declared size is past kMaxPictureSide; *error (when given)
+// then says the picture is too large.
+bool FitsPictureCap(uint64_t width, uint64_t height, const char* format, std::string* error);
 
 bool HasPngSignature(const uint8_t* data, size_t size);
 bool HasJpegSignature(const uint8_t* data, size_t size);

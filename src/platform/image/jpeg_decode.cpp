@@ -76,15 +76,15 @@ void CopyRow(const JSAMPLE* samples, int components, uint32_t* out, int width) {
 // Everything that needs cleaning up lives in the caller, so a longjmp out of
 // libjpeg skips no destructor.
 bool ReadJpeg(jpeg_decompress_struct* cinfo, JpegErrors* errors, jpeg_progress_mgr* progress,
-              const uint8_t* data, size_t size, std::unique_ptr<Image>* image) {
+              const uint8_t* data, size_t size, std::unique_ptr<Image>* image,
+              std::string* tooLarge) {
   if (setjmp(errors->jump)) return false;
   jpeg_create_decompress(cinfo);
   cinfo->progress = progress;
   cinfo->mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(cinfo, TRUE);
-  if (cinfo->image_width > kMaxImageSide || cinfo->image_height > kMaxImageSide)
-    Fail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG size out of range");
+  if (!FitsPictureCap(cinfo->image_width, cinfo->image_height, "JPEG", tooLarge)) return false;
   if (!FitsInFile(*cinfo, size))
     Fail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG declares more pixels than the file can hold");
   cinfo->out_color_space = cinfo->num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
@@ -118,10 +118,11 @@ std::unique_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size, std::string*
   jpeg_progress_mgr progress{};
   progress.progress_monitor = OnProgress;
   std::unique_ptr<Image> image;
-  const bool ok = ReadJpeg(&cinfo, &errors, &progress, data, size, &image);
+  std::string tooLarge;
+  const bool ok = ReadJpeg(&cinfo, &errors, &progress, data, size, &image, &tooLarge);
   jpeg_destroy_decompress(&cinfo);
   if (ok) return image;
-  *error = errors.message;
+  *error = tooLarge.empty() ? errors.message : tooLarge;
   return nullptr;
 }
 

@@ -73,13 +73,18 @@ void RequestBgra(png_structp png, png_infop info) {
 // Everything that needs cleaning up lives in the caller, so a longjmp out of
 // libpng skips no destructor.
 bool ReadPng(png_structp png, png_infop info, PngReader* reader, std::unique_ptr<Image>* image,
-             std::vector<png_bytep>* rows) {
+             std::vector<png_bytep>* rows, std::string* tooLarge) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, reader, ReadFromMemory);
-  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  // The size cap is checked here, so the log can say the picture is too
+  // large; libpng's own limit is only the format's.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_set_chunk_cache_max(png, kMaxCachedChunks);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_read_info(png, info);
+  if (!FitsPictureCap(png_get_image_width(png, info), png_get_image_height(png, info), "PNG",
+                      tooLarge))
+    return false;
   if (!FitsInFile(png, info, reader->size))
     png_error(png, "PNG declares more pixels than the file can hold");
   RequestBgra(png, info);
@@ -110,10 +115,11 @@ std::unique_ptr<Image> DecodePng(const uint8_t* data, size_t size, std::string* 
   }
   std::unique_ptr<Image> image;
   std::vector<png_bytep> rows;
-  const bool ok = ReadPng(png, info, &reader, &image, &rows);
+  std::string tooLarge;
+  const bool ok = ReadPng(png, info, &reader, &image, &rows, &tooLarge);
   png_destroy_read_struct(&png, &info, nullptr);
   if (ok) return image;
-  *error = reader.message;
+  *error = tooLarge.empty() ? reader.message : tooLarge;
   return nullptr;
 }
 

@@ -10,12 +10,12 @@
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 8192
+#define STBI_MAX_DIMENSIONS 4096
 #include <stb_image.h>
 
 namespace kit {
 
-static_assert(STBI_MAX_DIMENSIONS == kMaxImageSide);
+static_assert(STBI_MAX_DIMENSIONS == kMaxPictureSide);
 
 std::unique_ptr<Image> DecodeWithStb(const uint8_t* data, size_t size, std::string* error) {
   if (size > static_cast<size_t>(INT32_MAX)) {

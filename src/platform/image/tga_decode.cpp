@@ -64,9 +64,7 @@ bool ReadLayout(const uint8_t* data, size_t size, TgaLayout* tga) {
   if ((descriptor & 0xC0) != 0) return false;  // interleaved rows: never written today
   tga->width = ReadLe16(data + 12);
   tga->height = ReadLe16(data + 14);
-  if (tga->width < 1 || tga->height < 1 || tga->width > kMaxImageSide ||
-      tga->height > kMaxImageSide)
-    return false;
+  if (tga->width < 1 || tga->height < 1) return false;
   tga->pixelBytes = (bits + 7) / 8;
   const int64_t mapBytes = int64_t{ReadLe16(data + 5)} * ((data[7] + 7) / 8);
   tga->dataOffset = static_cast<int64_t>(kHeaderSize) + data[0] + mapBytes;
@@ -107,13 +105,21 @@ void MirrorRows(Image* image) {
 
 bool IsConsistentTga(const uint8_t* data, size_t size) {
   TgaLayout tga;
-  return ReadLayout(data, size, &tga) && HoldsEveryPixel(data, size, tga);
+  // A header that makes sense but declares too large a size still counts as
+  // a TGA, so that the log says what is wrong with the picture.
+  return ReadLayout(data, size, &tga) && (!FitsPictureCap(tga.width, tga.height, "TGA", nullptr) ||
+                                          HoldsEveryPixel(data, size, tga));
 }
 
 std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size, std::string* error) {
   TgaLayout tga;
-  if (!ReadLayout(data, size, &tga) || !HoldsEveryPixel(data, size, tga)) {
-    *error = "TGA header inconsistent or file cut short";
+  if (!ReadLayout(data, size, &tga)) {
+    *error = "TGA header inconsistent";
+    return nullptr;
+  }
+  if (!FitsPictureCap(tga.width, tga.height, "TGA", error)) return nullptr;
+  if (!HoldsEveryPixel(data, size, tga)) {
+    *error = "TGA cut short: the file does not hold the pixels it declares";
     return nullptr;
   }
   std::unique_ptr<Image> image = DecodeWithStb(data, size, error);
