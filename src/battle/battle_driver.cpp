@@ -81,7 +81,7 @@ bool AttacksAllowed() {
 }
 
 int32_t MusicVolumeFromOption() {
-  return static_cast<int32_t>(static_cast<float>(g_GameConfig.bgmVolume) * 0.05f * 255.0f);
+  return MusicVolumeForStep(g_GameConfig.bgmVolume);
 }
 
 void MoveByVelocity(BattleObject& object) {
@@ -837,7 +837,8 @@ void CreditRoundWin(int32_t slot) {
   if (!IsPlayerSlot(slot)) return;
   ++g_RoundWins[slot];
   const bool storyWin = g_StoryMode > 0 && g_RoundWins[slot] == 1;
-  if (storyWin || g_RoundWins[slot] == g_GameConfig.winsOption + 1) {
+  // Worked out wide: a damaged settings file's wins option must not overflow.
+  if (storyWin || g_RoundWins[slot] == int64_t{g_GameConfig.winsOption} + 1) {
     g_MatchWinner = slot + 1;
     ++g_MatchesWon[slot];
   }

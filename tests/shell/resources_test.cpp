@@ -339,6 +339,14 @@ TEST_F(ResourceLoader, SoundVolumeFollowsTheOption) {
   EXPECT_LT(peaks[1], peaks[2] * 0.01f);
 }
 
+TEST(SoundVolume, StepsAndDamagedSteps) {
+  const struct {
+    int32_t step, volume;
+  } cases[] = {{0, 0},      {1, 500}, {19, 9500},         {20, 10000},
+               {21, 10000}, {-1, 0},  {INT32_MAX, 10000}, {INT32_MIN, 0}};
+  for (const auto& c : cases) EXPECT_EQ(SoundVolumeForStep(c.step), c.volume) << c.step;
+}
+
 TEST_F(ResourceLoader, SoundEffectsNeverLoadedOrOutOfRangeAreSilent) {
   g_GameConfig.seVolume = 20;
   LoadGameResources(2);
