@@ -261,8 +261,8 @@ char* CopyText(char* destination, const char* source);
 // path is taken from the start directory, and a component whose exact name is
 // missing matches case-insensitively. Reading a file that cannot be opened
 // writes a log line naming the path searched. Text-mode reading ("r") reads
-// as the game's original platform did: a CR LF pair reads as one LF and a
-// byte 0x1A ends the text. Returns nullptr on failure.
+// as the game's data expects: a CR LF pair reads as one LF and a byte 0x1A
+// ends the text. Returns nullptr on failure.
 FILE* OpenGameFile(const char* path, const char* mode);
 // Replaces a game file safely: the bytes go to a temporary file beside it,
 // every write and the close are checked, then it is renamed over the old
