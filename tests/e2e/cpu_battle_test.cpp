@@ -17,7 +17,6 @@
 #include "in_process_battle.h"
 #include "shell/main_loop.h"
 #include "support/screenshots.h"
-#include "support/standin_data.h"
 
 namespace {
 
@@ -84,14 +83,19 @@ TEST_P(CpuBattleRun, EveryCpuFighterWalksAttacksAndFiresWithNobodyAtTheKeys) {
 // that give the least walking, attacking and firing.
 INSTANTIATE_TEST_SUITE_P(Seconds, CpuBattleRun, testing::Values(0, 12, 38, 41, 49));
 
-int RunTool(const std::string& cpu, int frame, const fs::path& png) {
-  return RunHeadless("--dir '" + testing_support::StandinDataDir() + "' --frames " +
-                     std::to_string(frame) +
-                     " --battle \"players=4 chars=2,3,2,3 costumes=0,0,1,1 arena=2 cpu=" + cpu +
-                     "\"" + ScreenshotAt(frame, png));
-}
+// The tool runs in a game folder of the test's own: the game writes its log
+// beside its Resource folder.
+class CpuBattleTool : public ScriptedRun {
+ protected:
+  int RunTool(const std::string& cpu, int frame, const fs::path& png) const {
+    return RunHeadless("--dir '" + (work_ / "game").string() + "' --frames " +
+                       std::to_string(frame) +
+                       " --battle \"players=4 chars=2,3,2,3 costumes=0,0,1,1 arena=2 cpu=" + cpu +
+                       "\"" + ScreenshotAt(frame, png));
+  }
+};
 
-TEST(CpuBattleTool, FourCpuFightersChangeThePictureFromFourIdleOnes) {
+TEST_F(CpuBattleTool, FourCpuFightersChangeThePictureFromFourIdleOnes) {
   const fs::path shots = testsupport::ScreenshotsDir();
   constexpr int kFrame = 700;
   const fs::path cpu = shots / "cpu_battle_700.png";
