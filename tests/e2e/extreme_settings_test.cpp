@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,21 @@ namespace fs = std::filesystem;
 // One value of one settings file.
 struct StoredValue {
   const char* file;  // under Data
-  int index;         // of the file's 32-bit values
+  int index;         // of the file's 32-bit values (of each slot's, for the keys)
   int32_t value;
 };
+
+void PrintTo(const StoredValue& v, std::ostream* out) {
+  *out << v.file << " value " << v.index << " = " << v.value;
+}
 
 struct SettingsFile {
   const char* name;
   std::vector<int32_t> defaults;
   std::vector<int32_t> largestInRange;
+  // The key configuration holds the same five buttons for each slot; a
+  // value is tried in every slot's entry at once.
+  size_t valuesPerSlot = 0;
 };
 
 // Key masks in range are the pad buttons the button settings can give,
@@ -54,7 +62,8 @@ const SettingsFile kFiles[] = {
     {"cnf.dat", {1, 0, 1, 0}, {1, 1, 1, 1}},
     {"key.inf",
      {16, 32, 64, 128, 256, 16, 32, 64, 128, 256, 16, 32, 64, 128, 256, 16, 32, 64, 128, 256},
-     std::vector<int32_t>(20, kLargestKeyMask)},
+     std::vector<int32_t>(20, kLargestKeyMask),
+     5},
 };
 
 const SettingsFile& FileNamed(const std::string& name) {
@@ -67,7 +76,8 @@ const SettingsFile& FileNamed(const std::string& name) {
 std::vector<StoredValue> AllExtremes() {
   std::vector<StoredValue> values;
   for (const SettingsFile& file : kFiles) {
-    for (size_t i = 0; i < file.defaults.size(); ++i) {
+    const size_t options = file.valuesPerSlot != 0 ? file.valuesPerSlot : file.defaults.size();
+    for (size_t i = 0; i < options; ++i) {
       std::vector<int32_t> tried;
       for (const int32_t v : {INT32_MIN, -1, 0, file.largestInRange[i], INT32_MAX}) {
         if (std::find(tried.begin(), tried.end(), v) != tried.end()) continue;
@@ -94,7 +104,12 @@ class ExtremeSettings : public InProcessBattle, public testing::WithParamInterfa
     fs::create_directories(fs::path(gameDir) / "Data");
     for (const SettingsFile& file : kFiles) {
       std::vector<int32_t> values = file.defaults;
-      if (GetParam().file == std::string(file.name)) values[GetParam().index] = GetParam().value;
+      if (GetParam().file == std::string(file.name)) {
+        const size_t stride = file.valuesPerSlot != 0 ? file.valuesPerSlot : values.size();
+        for (size_t i = GetParam().index; i < values.size(); i += stride) {
+          values[i] = GetParam().value;
+        }
+      }
       std::ofstream out(fs::path(gameDir) / "Data" / file.name, std::ios::binary);
       for (const int32_t v : values) {
         const uint32_t bits = static_cast<uint32_t>(v);
