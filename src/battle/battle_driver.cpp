@@ -589,7 +589,8 @@ void CreditRoundWin(int32_t slot) {
   if (!IsPlayerSlot(slot)) return;
   ++g_RoundWins[slot];
   const bool storyWin = g_StoryMode > 0 && g_RoundWins[slot] == 1;
-  if (storyWin || g_RoundWins[slot] == g_GameConfig.winsOption + 1) {
+  // Worked out wide: a damaged settings file's wins option must not overflow.
+  if (storyWin || g_RoundWins[slot] == int64_t{g_GameConfig.winsOption} + 1) {
     g_MatchWinner = slot + 1;
     ++g_MatchesWon[slot];
   }

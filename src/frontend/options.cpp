@@ -24,7 +24,6 @@ constexpr int32_t ROW_SPACING = 32;
 constexpr int32_t TEXT_ALPHA = 224;
 constexpr int32_t MARKER_CYCLE = 30;
 constexpr float MARKER_STEP = 0.033333335f;
-constexpr int32_t SE_VOLUME_SCALE = 500;
 constexpr int32_t TITLE_CLOCK_WITH_MENU_OPEN = 450;
 constexpr int32_t HEADER_SLIDE_FRAMES = 60;
 constexpr float HEADER_SLIDE_STEP = 0.016666668f;
@@ -196,7 +195,7 @@ void ApplyVolume(int32_t row) {
   if (row == OPTIONS_ROW_BGM) SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));
   if (row != OPTIONS_ROW_SE) return;
   for (const int32_t handle : g_SoundEffects) {
-    SetSoundVolume(g_GameConfig.seVolume * SE_VOLUME_SCALE, handle);
+    SetSoundVolume(SoundVolumeForStep(g_GameConfig.seVolume), handle);
   }
 }
 

@@ -262,7 +262,7 @@ char* CopyText(char* destination, const char* source);
 // missing matches case-insensitively. Anything but a regular file (a folder,
 // a named pipe) is refused like a missing file. Reading a file that cannot
 // be opened writes a log line naming the path searched. Text-mode reading ("r") reads
-// as the game's original platform did: a CR LF pair reads as one LF and a
+// as the game's data expects: a CR LF pair reads as one LF and a
 // byte 0x1A ends the text. Returns nullptr on failure.
 FILE* OpenGameFile(const char* path, const char* mode);
 // Replaces a game file safely: the bytes go to a new temporary file beside

@@ -4,6 +4,7 @@
 
 #include "platform/kit.h"
 #include "shell/main_loop.h"
+#include "shell/numeric.h"
 #include "shell/settings.h"
 #include "story/story_state.h"
 
@@ -48,7 +49,7 @@ const char* ArenaBgmPath(int32_t arena, int32_t forceNormal) {
 }
 
 int32_t MusicVolumeForStep(int32_t step) {
-  return static_cast<int32_t>(step * 0.05f * 255);
+  return TruncToInt(static_cast<float>(VolumeStep(step)) * 0.05f * 255.0f);
 }
 
 int32_t LoadingPictureNumber(int32_t draw, int32_t frameCounter) {

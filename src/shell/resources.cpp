@@ -21,6 +21,7 @@ int32_t g_SoundEffects[SOUND_EFFECT_COUNT];
 namespace {
 
 constexpr int32_t CHARACTER_COUNT = 11;
+constexpr int32_t SE_VOLUME_PER_STEP = 500;
 constexpr int32_t ARENA_COUNT = 8;
 constexpr uint32_t ALL_CHARACTERS = 0xFFFF;
 
@@ -334,7 +335,7 @@ void LoadSoundEffects() {
     if (id == SE_SHOT_R || id == SE_SHOT_R2) continue;
     std::snprintf(path, sizeof path, "Resource\\SE\\%s.wav", kSoundEffectNames[id]);
     g_SoundEffects[id] = LoadSoundFile(path);
-    SetSoundVolume(g_GameConfig.seVolume * 500, g_SoundEffects[id]);
+    SetSoundVolume(SoundVolumeForStep(g_GameConfig.seVolume), g_SoundEffects[id]);
   }
 }
 
@@ -362,6 +363,10 @@ void LoadGameResources(int32_t mode) {
     LoadArenaPictures();
   }
   LoadSoundEffects();
+}
+
+int32_t SoundVolumeForStep(int32_t step) {
+  return VolumeStep(step) * SE_VOLUME_PER_STEP;
 }
 
 void PlaySoundEffect(int32_t id) {

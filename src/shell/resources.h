@@ -80,5 +80,9 @@ extern int32_t g_SoundEffects[SOUND_EFFECT_COUNT];
 
 void LoadGameResources(int32_t mode);
 
+// The kit's sound effect volume 0-10000 for an option step 0-20 (a step past
+// either end gives that end's volume).
+int32_t SoundVolumeForStep(int32_t step);
+
 // Plays a sound effect in the background from its start.
 void PlaySoundEffect(int32_t id);

@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/kit.h"
@@ -91,6 +92,10 @@ void RepairUnholdableKeys() {
 }
 
 }  // namespace
+
+int32_t VolumeStep(int32_t stored) {
+  return std::clamp(stored, 0, VOLUME_STEP_MAX);
+}
 
 void SetGameConfigDefaults() {
   g_GameConfig.difficulty = DIFFICULTY_NORMAL;

@@ -55,6 +55,13 @@ void ReadDataFile(const char* path, uint32_t kind);
 // of the record is set in order; bytes past the record are ignored.
 void ApplyDataFileBytes(uint32_t kind, const uint8_t* bytes, size_t size);
 
+// The volume options' top step: steps 0-20 stand for 0-100 %.
+constexpr int32_t VOLUME_STEP_MAX = 20;
+// A stored volume step as the volumes are worked out from it: a damaged
+// settings file's step past either end counts as that end, so no product of
+// it can overflow.
+int32_t VolumeStep(int32_t stored);
+
 // The option defaults that start-up writes before reading the files.
 void SetGameConfigDefaults();
 // Options and display settings back to all 0, as at program start.

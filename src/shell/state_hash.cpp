@@ -15,9 +15,14 @@
 #include "frontend/options.h"
 #include "frontend/selection_state.h"
 #include "frontend/versus_result.h"
+#include "shell/angles.h"
+#include "shell/attack_tables.h"
 #include "shell/digits.h"
+#include "shell/glyph_text.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
+#include "shell/music.h"
+#include "shell/resources.h"
 #include "shell/settings.h"
 #include "story/story_state.h"
 
@@ -36,6 +41,24 @@ void StateHasher::AddBits(uint64_t bits, int bytes) {
 
 void StateHasher::Add(float value) {
   Add(std::bit_cast<uint32_t>(value));
+}
+
+void StateHasher::Add(const AttackSpec& a) {
+  Add(a.duration);
+  Add(a.releaseFrame);
+  Add(a.recovery);
+  Add(a.moveLock);
+  Add(a.hitType);
+  Add(a.drawOnTop);
+  Add(a.useLimit);
+  Add(a.damage);
+  Add(a.knockback);
+  Add(a.gaugeCost);
+  Add(a.hitRadius);
+}
+
+void StateHasher::Add(const CharacterAttackTable& t) {
+  Add(t.attacks);
 }
 
 void StateHasher::Add(const BattleObject& o) {
@@ -156,11 +179,27 @@ uint64_t HashGameState() {
   h.Add(g_CpuPressUp);
   h.Add(g_CpuPressButton);
   h.Add(g_KeyConfig);
-  // Settings and digit strips.
+  // Settings.
   h.Add(g_GameConfig);
   h.Add(g_DisplayConfig);
+  // Loaded pictures and sounds, by handle.
   h.Add(g_DigitImages);
   h.Add(g_SmallDigitImages);
+  h.Add(g_GraphicSlots);
+  h.Add(g_ArenaLayers);
+  h.Add(g_ArenaSprites);
+  h.Add(g_SpriteCells);
+  h.Add(g_SpriteCellsB);
+  h.Add(g_PlayerArt);
+  h.Add(g_SoundEffects);
+  h.Add(g_LoadingPicture);
+  h.Add(g_GlyphSheetsA);
+  h.Add(g_GlyphSheetsB);
+  // Tables built at load time.
+  h.Add(g_AttackTables);
+  h.Add(g_CosTable);
+  h.Add(g_SinTable);
+  h.Add(g_AtanTable);
   // Selection state.
   h.Add(g_PlayerCount);
   h.Add(g_TeamMode);

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+struct AttackSpec;
 struct BattleObject;
+struct CharacterAttackTable;
 struct DisplayConfig;
 struct EffectRecord;
 struct GameConfig;
@@ -26,6 +28,8 @@ class StateHasher {
   void Add(uint64_t value) { AddBits(value, 8); }
   void Add(float value);
   // Records, field by field.
+  void Add(const AttackSpec& attack);
+  void Add(const CharacterAttackTable& table);
   void Add(const BattleObject& object);
   void Add(const DisplayConfig& config);
   void Add(const GameConfig& config);
@@ -46,5 +50,6 @@ class StateHasher {
 };
 
 // Hashes every global of the game's own state, record by record and field
-// by field.
+// by field: the handles of loaded pictures and sounds as the numbers they
+// are, the tables built at load time by their values.
 uint64_t HashGameState();

@@ -7,13 +7,14 @@
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/round_start.h"
-#include "frontend/menu_input.h"
 #include "frontend/selection_state.h"
 #include "platform/kit.h"
 #include "shell/glyph_text.h"
+#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/numeric.h"
 #include "shell/resources.h"
+#include "shell/settings.h"
 #include "story/story_stages.h"
 
 namespace {
@@ -92,16 +93,25 @@ void GiveUp() {
   FreeStoryPortraits();
 }
 
+// The overlay runs with the battle's drawing, which half-rate presentation
+// leaves out on every second frame: a press made on such a frame is one
+// frame old when the overlay next runs, and must count all the same, as it
+// would on any other screen.
+bool PressedSinceLastDrawn(int32_t heldFrames) {
+  const int32_t window = g_DisplayConfig.halfRatePresent != 0 ? 2 : 1;
+  return heldFrames >= 1 && heldFrames <= window;
+}
+
 void TakeChoice() {
-  if (LeftPressed(0)) {
+  if (PressedSinceLastDrawn(g_HeldLeft[0])) {
     g_ContinueCursor = CHOICE_RETRY;
     PlaySoundEffect(SE_SELECT);
   }
-  if (RightPressed(0)) {
+  if (PressedSinceLastDrawn(g_HeldRight[0])) {
     g_ContinueCursor = CHOICE_GIVE_UP;
     PlaySoundEffect(SE_SELECT);
   }
-  if (!ButtonPressed(0, GAME_BUTTON_ATTACK_A)) return;
+  if (!PressedSinceLastDrawn(g_HeldButton[GAME_BUTTON_ATTACK_A - 1][0])) return;
   if (g_ContinueCursor == CHOICE_RETRY) {
     Retry();
   } else {

@@ -262,8 +262,9 @@ void LoadDialogueScript(int32_t n) {
 
 void LoadDialogueScriptFromStream(std::FILE* file, int32_t n) {
   g_ScriptCursor = 0;
-  // The buffer holds this script alone: neither a shorter script nor a
-  // missing one lets an earlier script's text show through.
+  // The buffer holds this script alone: a shorter script shows no tail of an
+  // earlier one, and one that cannot be opened does not replay the previous
+  // stage's dialogue.
   std::memset(g_ScriptText, 0, sizeof g_ScriptText);
   if (file != nullptr) std::fread(g_ScriptText, 1, SCRIPT_BUFFER_BYTES, file);
   // Scenes before a battle open without portraits until their first >.

@@ -17,7 +17,8 @@ void StepMusicFadeOut(int32_t& frames) {
   ++frames;
   if (frames < FADE_FRAMES) {
     const float left = static_cast<float>(FADE_FRAMES - frames) / 255.0f;
-    SetMusicVolume(TruncToInt(left * static_cast<float>(g_GameConfig.bgmVolume) * 0.05f * 255.0f));
+    const float step = static_cast<float>(VolumeStep(g_GameConfig.bgmVolume));
+    SetMusicVolume(TruncToInt(left * step * 0.05f * 255.0f));
   } else if (frames == FADE_FRAMES) {
     StopMusicFile();
   }

@@ -24,6 +24,7 @@ void InProcessBattle::SetUp() {
   ResetBattleObjects();
   kit::headless::Options options;
   options.onPump = [] { return true; };
+  options.date = date;
   kit::headless::UseHeadlessBackend(options);
   previousDir_ = kit::StartDirectory();
   kit::SetStartDirectory(dir_);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
 #include "script.h"
 
 // Who fights where, as the arena select hands it over.
@@ -32,6 +33,10 @@ class InProcessBattle : public ::testing::Test {
 
   // The arena select's hand-off into the battle scene.
   static void EnterTheBattle(const LineUp& lineUp);
+
+  // The local date the game sees (set before SetUp); its seconds seed the
+  // random numbers at every resource load.
+  LocalDateTime date{2000, 1, 1, 12, 0, 0};
 
   // The keyboard as the script holds it on frame `frame`.
   void ParseScript(const std::string& text);

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "battle/arena_map.h"
 #include "battle/battle_objects.h"
+#include "frontend/menu_set.h"
 #include "frontend/selection_state.h"
 #include "frontend/victory_quotes.h"
+#include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
 #include "screens_kit.h"
@@ -19,6 +23,7 @@
 #include "shell/main_loop.h"
 #include "shell/resources.h"
 #include "standin_colors.h"
+#include "support/pixel_colors.h"
 
 namespace {
 
@@ -258,6 +263,55 @@ TEST(VictoryQuotes, CharactersZeroToFiveHaveSixQuotesAndTheRestNone) {
         }
       }
     }
+  }
+}
+
+// The frame's marked corner (its cell number, top-left in the picture) as it
+// spins in: where a turn of (t - 80) x 16 steps puts it (negative turns
+// counter-clockwise, so the frame turns clockwise back to upright), and not
+// where the opposite turn would.
+TEST_F(VersusResult, TheFrameTurnsClockwiseBackToUpright) {
+  LoadMenuSet();
+  const uint32_t kak = standin::CellColor("Resource\\kak.dat", 0);
+  const double step = 2.0 * 3.14159265358979 / 256.0;
+  for (const int32_t t : {68, 72, 76}) {
+    SCOPED_TRACE(testing::Message() << "clock " << t);
+    auto frameAt = [&](bool withFrame) {
+      const int32_t kept = g_GraphicSlots[MENU_KAK][0];
+      if (!withFrame) g_GraphicSlots[MENU_KAK][0] = 0;
+      ClearDrawTarget();
+      Enter(SCENE_VERSUS_RESULT, t);
+      Frame();
+      g_GraphicSlots[MENU_KAK][0] = kept;
+      return kit::headless::BackBufferPixels();
+    };
+    const std::vector<uint32_t> under = frameAt(false);
+    const std::vector<uint32_t> drawn = frameAt(true);
+    const int alpha = static_cast<int>(static_cast<float>(t - 60) * 0.05f * 255.0f);
+    const double scale = 1.0 + 0.09 * (80 - t);
+    // Pixels of the number, neither the plain frame nor what lies under it,
+    // around where a turn puts the number's middle (3, 4) of the 187 x 174
+    // picture.
+    auto numberPixelsAt = [&](double turn) {
+      const double dx = (3 - 93.5) * scale;
+      const double dy = (4 - 87) * scale;
+      const int cx = static_cast<int>(2 * t + 290 + dx * std::cos(turn) - dy * std::sin(turn));
+      const int cy = static_cast<int>(192 + dx * std::sin(turn) + dy * std::cos(turn));
+      int count = 0;
+      for (int y = cy - 2; y <= cy + 2; ++y) {
+        for (int x = cx - 2; x <= cx + 2; ++x) {
+          const size_t i = static_cast<size_t>(y) * 640 + x;
+          const uint32_t below = under[i] & 0xFFFFFF;
+          const uint32_t seen = drawn[i] & 0xFFFFFF;
+          count +=
+              seen != below && seen != testsupport::Blend(below, BLEND_ALPHA, alpha, kak) ? 1 : 0;
+        }
+      }
+      return count;
+    };
+    const double turn = (t - 80) * 16 * step;
+    EXPECT_GT(numberPixelsAt(turn), 0);
+    if (t != 72) EXPECT_EQ(numberPixelsAt(-turn), 0);
   }
 }
 

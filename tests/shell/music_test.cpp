@@ -2,51 +2,74 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "standin_kit.h"
 #include "story/story_state.h"
 
 namespace {
 
-std::string Track(int arena, int forceNormal) {
-  const char* path = ArenaBgmPath(arena, forceNormal);
-  return path == nullptr ? "none" : path;
-}
+class ArenaMusic : public StandinKit {
+ protected:
+  void SetUp() override {
+    linkWholeTree = false;
+    StandinKit::SetUp();
+    testing_support::LinkStandinFilesWithQuickMusic(Dir());
+  }
+};
 
-TEST(ArenaMusic, TrackPerArenaInBattlesAndInTheStory) {
+// Through the kit's music state: the track the arena asks for, looping, and
+// the volume of the option's step, also when the arena has no track.
+TEST_F(ArenaMusic, EachArenaStartsItsTrackLoopingAtTheOptionsVolume) {
   const struct {
     int storyMode, arena, forceNormal;
-    const char* track;
+    const char* track;  // "" for none
   } cases[] = {
       {0, 0, 0, "Resource\\Bgm\\03.bgm"},
-      {0, 1, 0, "none"},
+      {0, 1, 0, ""},
       {0, 2, 0, "Resource\\Bgm\\05.bgm"},
       {0, 3, 0, "Resource\\Bgm\\06.bgm"},
       {0, 4, 0, "Resource\\Bgm\\08.bgm"},
-      {0, 5, 0, "none"},
-      {0, -1, 0, "none"},
+      {0, 5, 0, ""},
+      {0, -1, 0, ""},
       {1, 0, 0, "Resource\\Bgm\\21.bgm"},
       {1, 2, 0, "Resource\\Bgm\\21.bgm"},
       {1, 3, 0, "Resource\\Bgm\\22.bgm"},
       {1, 4, 0, "Resource\\Bgm\\22.bgm"},
-      {1, 1, 0, "none"},
+      {1, 1, 0, ""},
       {1, 3, 1, "Resource\\Bgm\\06.bgm"},
       {1, 0, 1, "Resource\\Bgm\\03.bgm"},
   };
+  int32_t step = 0;
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "story " << c.storyMode << " arena " << c.arena << " force " << c.forceNormal);
+    // Every caller stops the music first; a volume left over must not pass.
+    StopMusicFile();
+    SetMusicVolume(MusicVolumeForStep(step) == 0 ? 1 : 0);
     g_StoryMode = c.storyMode;
-    EXPECT_EQ(Track(c.arena, c.forceNormal), c.track)
-        << "story " << c.storyMode << " arena " << c.arena << " force " << c.forceNormal;
+    g_GameConfig.bgmVolume = step;
+    PlayArenaBgm(c.arena, c.forceNormal);
+    const kit::headless::MusicState music = kit::headless::CurrentMusic();
+    EXPECT_EQ(music.path, c.track);
+    EXPECT_EQ(music.loop, *c.track != 0);
+    EXPECT_EQ(music.playing, *c.track != 0);
+    EXPECT_EQ(music.volume, MusicVolumeForStep(step));
+    step = (step + 3) % 21;
   }
   g_StoryMode = 0;
 }
 
-TEST(ArenaMusic, VolumeSteps) {
+TEST(MusicVolume, StepsAndDamagedSteps) {
   const int expected[21] = {0,   12,  25,  38,  51,  63,  76,  89,  102, 114, 127,
                             140, 153, 165, 178, 191, 204, 216, 229, 242, 255};
   for (int step = 0; step <= 20; ++step) EXPECT_EQ(MusicVolumeForStep(step), expected[step]);
+  // A damaged settings file's step counts as the nearest end.
+  for (const int32_t step : {21, 1000, INT32_MAX}) EXPECT_EQ(MusicVolumeForStep(step), 255);
+  for (const int32_t step : {-1, INT32_MIN}) EXPECT_EQ(MusicVolumeForStep(step), 0);
 }
 
 TEST(LoadingPicture, ChoiceFollowsTheDrawAndTheFrame) {

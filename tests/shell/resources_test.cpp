@@ -339,6 +339,14 @@ TEST_F(ResourceLoader, SoundVolumeFollowsTheOption) {
   EXPECT_LT(peaks[1], peaks[2] * 0.01f);
 }
 
+TEST(SoundVolume, StepsAndDamagedSteps) {
+  const struct {
+    int32_t step, volume;
+  } cases[] = {{0, 0},      {1, 500}, {19, 9500},         {20, 10000},
+               {21, 10000}, {-1, 0},  {INT32_MAX, 10000}, {INT32_MIN, 0}};
+  for (const auto& c : cases) EXPECT_EQ(SoundVolumeForStep(c.step), c.volume) << c.step;
+}
+
 TEST_F(ResourceLoader, SoundEffectsNeverLoadedOrOutOfRangeAreSilent) {
   g_GameConfig.seVolume = 20;
   LoadGameResources(2);
@@ -368,6 +376,35 @@ TEST_F(ResourceLoader, StoryStagesChooseTheArena) {
 
 // A start directory holding the stand-in data but a few files: what is
 // missing stays invalid and is named in the kit's log; the rest loads.
+// Every load seeds the random numbers from the seconds of the local time.
+class ResourceSeed : public StandinKit, public testing::WithParamInterface<int> {
+ protected:
+  kit::headless::Options KitOptions() override {
+    kit::headless::Options options = HeadlessKit::KitOptions();
+    options.date = {2004, 8, 15, 21, 7, GetParam()};
+    return options;
+  }
+};
+
+std::vector<int32_t> Draws() {
+  std::vector<int32_t> draws;
+  for (int i = 0; i < 8; ++i) draws.push_back(RandomInt(1000000));
+  return draws;
+}
+
+TEST_P(ResourceSeed, EveryLoadSeedsFromTheLocalSeconds) {
+  SeedRandom(static_cast<uint32_t>(GetParam()));
+  const std::vector<int32_t> seeded = Draws();
+  SeedRandom(static_cast<uint32_t>(GetParam()) + 1);
+  for (const int32_t mode : {RESOURCE_SET_MENU, RESOURCE_SET_BATTLE}) {
+    Draws();
+    LoadGameResources(mode);
+    EXPECT_EQ(Draws(), seeded) << "mode " << mode;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, ResourceSeed, testing::Values(0, 1, 30, 59));
+
 class ResourceLoaderMissingFiles : public StandinKit {
  protected:
   void SetUp() override {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
@@ -15,8 +17,13 @@
 #include "battle/items.h"
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
+#include "shell/angles.h"
+#include "shell/attack_tables.h"
+#include "shell/glyph_text.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
+#include "shell/music.h"
+#include "shell/resources.h"
 #include "shell/settings.h"
 #include "story/story_state.h"
 
@@ -50,6 +57,16 @@ TEST(StateHashTest, EveryFieldChangesTheHash) {
       [](int d) { g_HeldButton[4][3] += d; },
       [](int d) { g_KeyConfig[3][4] += d; },
       [](int d) { g_GameConfig.spare1 += d; },
+      [](int d) { g_GraphicSlots[GRAPHIC_SLOTS - 1][GRAPHIC_SLOT_CELLS - 1] += d; },
+      [](int d) { g_ArenaSprites[ARENA_SPRITE_SLOTS - 1][GRAPHIC_SLOT_CELLS - 1] += d; },
+      [](int d) { g_SpriteCellsB[3][SPRITE_CELLS - 1] += d; },
+      [](int d) { g_PlayerArt[3][PLAYER_ART_HANDLES - 1] += d; },
+      [](int d) { g_SoundEffects[SOUND_EFFECT_COUNT - 1] += d; },
+      [](int d) { g_LoadingPicture += d; },
+      [](int d) { g_GlyphSheetsB[GLYPH_SHEETS - 1] += d; },
+      [](int d) { g_AttackTables[ATTACK_TABLE_SLOTS - 1].attacks[9].hitRadius += d; },
+      [](int d) { g_AttackTables[0].attacks[0].moveLock += d; },
+      [](int d) { g_AtanTable[512] += d; },
       [](int d) { g_DisplayConfig.halfRatePresent += d; },
       [](int d) { g_CostumeTaken[3][3] += d; },
       [](int d) { g_HandicapPanelRow[3] += d; },
@@ -94,9 +111,18 @@ void ZeroFields(BattleObject& o) {
   o.timer = o.timer2 = o.hp = o.state = o.heading = o.knockAngle = o.attackNumber = 0;
 }
 
-TEST(StateHashTest, PaddingBytesNeverEnter) {
-  BattleObject a;
-  BattleObject b;
+void ZeroFields(AttackSpec& a) {
+  a.duration = a.releaseFrame = a.recovery = a.useLimit = a.damage = a.knockback = 0;
+  a.gaugeCost = a.hitRadius = 0;
+  a.moveLock = a.drawOnTop = 0;
+  a.hitType = 0;
+}
+
+// A record of all-zero bytes and one whose fields are zero over other bytes.
+template <typename Record>
+void ExpectPaddingIgnored() {
+  Record a;
+  Record b;
   std::memset(static_cast<void*>(&a), 0x00, sizeof a);
   std::memset(static_cast<void*>(&b), 0xA5, sizeof b);
   ZeroFields(b);
@@ -108,41 +134,44 @@ TEST(StateHashTest, PaddingBytesNeverEnter) {
   EXPECT_EQ(ha.Value(), hb.Value());
 }
 
+TEST(StateHashTest, PaddingBytesNeverEnter) {
+  ExpectPaddingIgnored<BattleObject>();
+  ExpectPaddingIgnored<AttackSpec>();
+}
+
+// Every header of the game's own code, wherever it sits in its folder.
+std::vector<std::filesystem::path> GameHeaders() {
+  std::vector<std::filesystem::path> headers;
+  for (const char* folder : {"shell", "battle", "frontend", "story"}) {
+    const std::filesystem::path root = std::filesystem::path(KORVANTH_SOURCE_DIR) / "src" / folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".h")
+        headers.push_back(entry.path());
+    }
+  }
+  return headers;
+}
+
 TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
   const std::string hasher = ReadSource("src/shell/state_hash.cpp");
-  const char* headers[] = {
-      "src/shell/main_loop.h",
-      "src/shell/input.h",
-      "src/shell/settings.h",
-      "src/shell/digits.h",
-      "src/frontend/selection_state.h",
-      "src/battle/battle_objects.h",
-      "src/story/story_state.h",
-      "src/frontend/attract_demo.h",
-      "src/battle/items.h",
-      "src/battle/effects.h",
-      "src/battle/arena_map.h",
-      "src/battle/attack_spawner.h",
-      "src/frontend/menu_cursor.h",
-      "src/frontend/arena_select.h",
-      "src/frontend/options.h",
-      "src/frontend/button_config.h",
-      "src/frontend/versus_result.h",
-  };
+  const std::vector<std::filesystem::path> headers = GameHeaders();
+  ASSERT_GT(headers.size(), 60u);
   int globals = 0;
-  for (const char* header : headers) {
-    std::istringstream text(ReadSource(header));
+  for (const std::filesystem::path& header : headers) {
+    std::ifstream text(header);
     for (std::string line; std::getline(text, line);) {
       const size_t at = line.find(" g_");
       if (line.rfind("extern ", 0) != 0 || at == std::string::npos) continue;
       const size_t end = line.find_first_of("[;", at);
       const std::string name = line.substr(at + 1, end - at - 1);
-      EXPECT_NE(hasher.find("h.Add(" + name + ");"), std::string::npos)
-          << name << " of " << header << " is not in HashGameState";
+      // Whole, or entry by entry (the draw list's filled part).
+      const bool hashed = hasher.find("h.Add(" + name + ");") != std::string::npos ||
+                          hasher.find("h.Add(" + name + "[") != std::string::npos;
+      EXPECT_TRUE(hashed) << name << " of " << header << " is not in HashGameState";
       ++globals;
     }
   }
-  EXPECT_GT(globals, 90);
+  EXPECT_GT(globals, 140);
 }
 
 }  // namespace

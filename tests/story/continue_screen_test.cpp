@@ -10,6 +10,7 @@
 #include "frontend/selection_state.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "story/story_stages.h"
 #include "story/story_state.h"
 #include "story_fixture.h"
@@ -124,6 +125,28 @@ TEST_F(ContinueScreen, TheOverlayDarkensThenShowsTheChosenOneBrighter) {
   const uint32_t giveUp = CellColor("Resource\\cont03.dat", 1);
   EXPECT_EQ(Pixel(280, 245), Blend(Blend(backdrop, BLEND_ADD, 128, retry), BLEND_ADD, 128, retry));
   EXPECT_EQ(Pixel(410, 245), Blend(backdrop, BLEND_ADD, 128, giveUp));
+}
+
+// With half-rate presentation the battle, and the overlay with it, runs its
+// drawing on even frames only; presses made on the odd frames count too.
+TEST_F(ContinueScreen, WithHalfRatePresentationPressesOnUndrawnFramesCount) {
+  g_DisplayConfig.halfRatePresent = 1;
+  for (int32_t f = 0; f < 200 && g_ContinueScreen < 50; ++f) Frame();
+  ASSERT_GE(g_ContinueScreen, 50);
+  if ((g_FrameCounter & 1) == 0) Frame();
+  const int32_t n = g_ContinueScreen;
+  Frame({{0, IN_RIGHT}});
+  ASSERT_EQ(g_ContinueScreen, n) << "the overlay ran on an odd frame";
+  Frame({{0, IN_RIGHT, 2}});
+  EXPECT_EQ(g_ContinueCursor, 1);
+  Frame({{0, IN_RIGHT, 3}});
+  Frame({{0, IN_LEFT, 1}});
+  Frame({{0, IN_LEFT, 2}});
+  EXPECT_EQ(g_ContinueCursor, 0);
+  Frame({{0, IN_LEFT, 3}});
+  Frame({{0, IN_B1}});
+  Frame({{0, IN_B1, 2}});
+  EXPECT_EQ(g_ContinueScreen, 0) << "the retry was not taken";
 }
 
 TEST_F(ContinueScreen, ALostStoryBattleRaisesTheOverlayAndHoldsTheRoundClock) {

@@ -11,8 +11,11 @@
 #include "battle/battle_driver.h"
 #include "battle/battle_objects.h"
 #include "frontend/selection_state.h"
+#include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
+#include "shell/music.h"
+#include "shell/settings.h"
 #include "story/story_stages.h"
 #include "story/story_state.h"
 #include "story_fixture.h"
@@ -65,10 +68,23 @@ class StoryRun : public StoryTest {
   }
 };
 
+constexpr int32_t kMusicStep = 13;
+
+// The piece asked of the kit, looping at the volume of kMusicStep.
+void ExpectLoopingMusic(const char* piece) {
+  const kit::headless::MusicState music = kit::headless::CurrentMusic();
+  EXPECT_EQ(music.path, piece);
+  EXPECT_TRUE(music.loop);
+  EXPECT_EQ(music.volume, MusicVolumeForStep(kMusicStep));
+}
+
 TEST_F(StoryRun, AStageGoesFromItsDialogueThroughTheBattleAndTheTallyToTheNext) {
+  g_GameConfig.bgmVolume = kMusicStep;
   BeginStoryRun(1);
   ASSERT_EQ(g_StoryPhase, 1);
+  ExpectLoopingMusic("Resource\\Bgm\\21.bgm");
   ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; })) << "the dialogue never closes";
+  ExpectLoopingMusic("Resource\\Bgm\\03.bgm");
   EXPECT_GT(g_AppearCounter[0], 29) << "the player never entered";
   EXPECT_EQ(DeleteImage(g_StoryPortraits[0], 0), -1) << "the portraits outlive the dialogue";
   DecideRound(0);
@@ -79,9 +95,13 @@ TEST_F(StoryRun, AStageGoesFromItsDialogueThroughTheBattleAndTheTallyToTheNext) 
   ASSERT_TRUE(PressOnUntil([] { return g_SceneId == SCENE_STORY_TALLY; }));
   EXPECT_EQ(g_StoryPhase, 1);
   EXPECT_EQ(g_AppearCounter[1], 0) << "the opponent's exit left it in place";
+  Frames(2);
+  EXPECT_LT(kit::headless::CurrentMusic().volume, MusicVolumeForStep(kMusicStep))
+      << "the tally does not fade the music";
 
   ASSERT_TRUE(PressOnUntil([] { return g_SceneId == SCENE_BATTLE; }));
   EXPECT_EQ(g_StoryStage, 3);
+  ExpectLoopingMusic("Resource\\Bgm\\21.bgm");
   EXPECT_EQ(g_PlayerCount, 3);
   EXPECT_EQ(g_Players[0].characterId, 0);
   ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; }));

@@ -72,6 +72,16 @@ void LinkStandinFiles(const std::string& gameDir) {
   }
 }
 
+void LinkStandinFilesWithQuickMusic(const std::string& gameDir) {
+  LinkStandinFiles(gameDir);
+  const fs::path music = fs::path(gameDir) / "Resource" / "Bgm";
+  const fs::path standin = fs::path(StandinDataDir()) / "Resource" / "Bgm";
+  fs::remove(music);
+  fs::create_directory(music);
+  for (const fs::directory_entry& entry : fs::directory_iterator(standin))
+    fs::create_symlink(standin / "00.bgm", music / entry.path().filename());
+}
+
 std::string FreshWorkDir(const std::string& name) {
   std::string leaf = "korvanth-" + name + "-" + std::to_string(getpid());
   if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())

@@ -16,6 +16,11 @@ void LinkStandinResource(const std::string& gameDir);
 // so that a test can put files of its own in place of single ones.
 void LinkStandinFiles(const std::string& gameDir);
 
+// As LinkStandinFiles, but every music track the game names is the one
+// short WAV piece 00.bgm: a test of which track plays opens them all at once,
+// where a MIDI track would first load a soundfont.
+void LinkStandinFilesWithQuickMusic(const std::string& gameDir);
+
 // A fresh, empty directory korvanth-NAME-PID-TEST under the temporary
 // folder, for the running test to remove.
 std::string FreshWorkDir(const std::string& name);

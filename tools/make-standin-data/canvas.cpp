@@ -70,22 +70,43 @@ void Canvas::DrawNumber(int x, int y, int value, int scale, uint32_t color) {
   }
 }
 
-void PaintCellSheet(Canvas& canvas, int fileIndex, int columns, int rows, int cellWidth,
-                    int cellHeight) {
+namespace {
+
+// Each cell filled with its colour, framed in the colour key, numbered.
+template <typename FillOf, typename NumberOn>
+void PaintGrid(Canvas& canvas, int columns, int rows, int cellWidth, int cellHeight, FillOf fillOf,
+               NumberOn numberOn) {
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < columns; ++col) {
       const int cell = row * columns + col;
       const int x = col * cellWidth, y = row * cellHeight;
-      const uint32_t fill = CellColorOf(fileIndex, cell);
+      const uint32_t fill = fillOf(cell);
       canvas.FillRect(x, y, cellWidth, cellHeight, fill);
       if (cellWidth < 3 || cellHeight < 3) continue;
       canvas.FrameRect(x, y, cellWidth, cellHeight, kColorKey);
       // The number sits clear of the probe point in the opposite corner.
       const int numberWidth = Canvas::NumberWidth(cell, 1);
       if (numberWidth + 4 <= cellWidth - 2 && cellHeight >= 9)
-        canvas.DrawNumber(x + 2, y + 2, cell, 1, NumberColorOn(fill));
+        canvas.DrawNumber(x + 2, y + 2, cell, 1, numberOn(fill));
     }
   }
+}
+
+}  // namespace
+
+void PaintCellSheet(Canvas& canvas, int fileIndex, int columns, int rows, int cellWidth,
+                    int cellHeight) {
+  PaintGrid(
+      canvas, columns, rows, cellWidth, cellHeight,
+      [fileIndex](int cell) { return CellColorOf(fileIndex, cell); }, NumberColorOn);
+}
+
+void PaintLightSheet(Canvas& canvas, int lightIndex, int columns, int rows, int cellWidth,
+                     int cellHeight) {
+  PaintGrid(
+      canvas, columns, rows, cellWidth, cellHeight,
+      [lightIndex](int cell) { return LightCellColorOf(lightIndex, cell); },
+      [](uint32_t) { return kLightDetail; });
 }
 
 void PaintBackdrop(Canvas& canvas, int number) {

@@ -35,6 +35,10 @@ class Canvas {
 // Paints the marked cell grid of standin_colors.h.
 void PaintCellSheet(Canvas& canvas, int fileIndex, int columns, int rows, int cellWidth,
                     int cellHeight);
+// The same grid as a light sheet: dark cells with their numbers as light
+// detail.
+void PaintLightSheet(Canvas& canvas, int lightIndex, int columns, int rows, int cellWidth,
+                     int cellHeight);
 
 // A full-screen backdrop for pictures that are neither colour-keyed nor
 // checked exactly: a soft gradient of 32-px blocks with a large number.

@@ -42,6 +42,14 @@ void Catalogue::AddCellSheet(const std::string& gamePath, const Grid& grid, Pict
   });
 }
 
+void Catalogue::AddLightSheet(const std::string& gamePath, const Grid& grid, PictureFormat format) {
+  AddPicture(gamePath, grid, format, [](const Entry& self, Canvas& canvas) {
+    PaintLightSheet(canvas, self.lightIndex, self.grid.columns, self.grid.rows, self.grid.cellWidth,
+                    self.grid.cellHeight);
+  });
+  entries_.back().light = true;
+}
+
 void Catalogue::AddFile(const std::string& gamePath, std::function<Bytes(const Entry&)> make) {
   Entry entry;
   entry.gamePath = gamePath;
@@ -63,8 +71,11 @@ void Catalogue::Finish() {
   }
   overlays_.clear();
   int next = 0;
-  for (Entry& entry : entries_)
+  int nextLight = 0;
+  for (Entry& entry : entries_) {
     if (entry.isPicture) entry.fileIndex = next++;
+    if (entry.light) entry.lightIndex = nextLight++;
+  }
 }
 
 const Catalogue& FullCatalogue() {
@@ -85,15 +96,23 @@ std::string HostRelativePath(const std::string& gamePath) {
   return path;
 }
 
-int FileIndex(const std::string& gamePath) {
+const Entry* PictureEntry(const std::string& gamePath) {
   for (const Entry& entry : FullCatalogue().Entries())
-    if (entry.gamePath == gamePath) return entry.fileIndex;
-  return -1;
+    if (entry.isPicture && entry.gamePath == gamePath) return &entry;
+  return nullptr;
+}
+
+int FileIndex(const std::string& gamePath) {
+  const Entry* entry = PictureEntry(gamePath);
+  return entry == nullptr ? -1 : entry->fileIndex;
 }
 
 uint32_t CellColor(const std::string& gamePath, int cell) {
-  const int index = FileIndex(gamePath);
-  return index < 0 ? 0 : CellColorOf(static_cast<uint32_t>(index), static_cast<uint32_t>(cell));
+  const Entry* entry = PictureEntry(gamePath);
+  if (entry == nullptr) return 0;
+  const uint32_t c = static_cast<uint32_t>(cell);
+  if (entry->light) return LightCellColorOf(static_cast<uint32_t>(entry->lightIndex), c);
+  return CellColorOf(static_cast<uint32_t>(entry->fileIndex), c);
 }
 
 bool WriteAll(const std::string& dir) {

@@ -31,8 +31,10 @@ struct Grid {
 struct Entry {
   std::string gamePath;  // as the game names it: "Resource\\SE\\bomb.wav"
   bool isPicture = false;
-  Grid grid;           // pictures only
-  int fileIndex = -1;  // pictures only, set by the catalogue
+  Grid grid;            // pictures only
+  int fileIndex = -1;   // pictures only, set by the catalogue
+  bool light = false;   // a light sheet (standin_colors.h)
+  int lightIndex = -1;  // light sheets only, set by the catalogue
   // Makes the file's bytes (given the entry with its file index).
   std::function<Bytes(const Entry&)> make;
   // Pictures only: painted over the picture's own painting, in order.
@@ -46,13 +48,15 @@ class Catalogue {
                   std::function<void(const Entry&, Canvas&)> paint);
   // A cell sheet in the marked style of standin_colors.h.
   void AddCellSheet(const std::string& gamePath, const Grid& grid, PictureFormat format);
+  // A light sheet: the same cut, dark with light detail (standin_colors.h).
+  void AddLightSheet(const std::string& gamePath, const Grid& grid, PictureFormat format);
   // Any other file.
   void AddFile(const std::string& gamePath, std::function<Bytes(const Entry&)> make);
   // Paints over a picture that a family adds (such as labels on menu cells);
   // attached by Finish, whichever family adds the picture.
   void AddOverlay(const std::string& gamePath, std::function<void(const Entry&, Canvas&)> paint);
 
-  // Sorts by path and numbers the pictures.
+  // Sorts by path and numbers the pictures, and the light sheets among them.
   void Finish();
   const std::vector<Entry>& Entries() const { return entries_; }
 
@@ -63,6 +67,9 @@ class Catalogue {
 
 // The whole catalogue, built once.
 const Catalogue& FullCatalogue();
+
+// The picture entry of a game path, or null.
+const Entry* PictureEntry(const std::string& gamePath);
 
 // "Resource\\SE\\bomb.wav" -> "Resource/SE/bomb.wav".
 std::string HostRelativePath(const std::string& gamePath);

@@ -32,7 +32,13 @@ void AddFamily_arenas(standin::Catalogue& catalogue) {
                          [n](const standin::Entry&, standin::Canvas& canvas) {
                            standin::PaintBackdrop(canvas, 10 + n);
                          });
-    catalogue.AddCellSheet(base + "a.dat", Grid{20, 15, 32, 32}, PictureFormat::kPng);
+    // Arena 4 (bg03) lays its first atlas six times over the battle as
+    // light shafts.
+    if (n == 3) {
+      catalogue.AddLightSheet(base + "a.dat", Grid{20, 15, 32, 32}, PictureFormat::kPng);
+    } else {
+      catalogue.AddCellSheet(base + "a.dat", Grid{20, 15, 32, 32}, PictureFormat::kPng);
+    }
     catalogue.AddCellSheet(base + "b.dat", Grid{20, 15, 32, 32}, PictureFormat::kPng);
   }
   for (const SpriteSheet& sheet : kSprites)

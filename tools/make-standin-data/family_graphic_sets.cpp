@@ -125,6 +125,11 @@ void AddSheet(standin::Catalogue& catalogue, const Sheet& sheet) {
     catalogue.AddPicture(path, grid, FormatFor(name), PaintHudFrame);
     return;
   }
+  // The full-screen pictures a spell declaration adds over the battle.
+  if (name == "ef12" || name == "ef18") {
+    catalogue.AddLightSheet(path, grid, FormatFor(name));
+    return;
+  }
   catalogue.AddCellSheet(path, grid, FormatFor(name));
 }
 

@@ -23,6 +23,18 @@
 // Glyph sheets: pure green, the glyph in white (fnt_b) or pale gold
 // (fnt_a); the 2 x 2 pixels at the top-left of each glyph's 24 x 24 window
 // (sheet x 24 column + 2, y 24 row + 2) carry the cell colour.
+//
+// Light sheets, the pictures the game lays over the whole battle as light
+// (added several layers deep), are dark with light detail instead, so the
+// arena under them stays readable: light picture p (numbered in path order
+// among the light pictures) marks its cell c with
+//
+//   n = p x 2048 + c + 1,  m = n x 40507 mod 16384  (a bijection on 14 bits)
+//   red = 2 x (m mod 16), green = (m / 16) mod 32, blue = m / 512
+//
+// every channel under 32 and red even, so no light colour is any other
+// cell's colour; the border is as on cell sheets and the number is drawn in
+// kLightDetail.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +53,18 @@ constexpr uint32_t CellColorOf(uint32_t fileIndex, uint32_t cell) {
   const uint32_t red = ((s >> 15) & 0x7F) * 2 + 1;
   const uint32_t green = ((s >> 8) & 0x7F) * 2;
   const uint32_t blue = s & 0xFF;
+  return (red << 16) | (green << 8) | blue;
+}
+
+constexpr uint32_t kLightDetail = 0x707070;
+
+// The colour of cell `cell` of the light picture with that light index.
+constexpr uint32_t LightCellColorOf(uint32_t lightIndex, uint32_t cell) {
+  const uint32_t n = lightIndex * kMaxCellsPerFile + cell + 1;
+  const uint32_t m = (n * 40507u) & 0x3FFF;
+  const uint32_t red = 2 * (m % 16);
+  const uint32_t green = (m / 16) % 32;
+  const uint32_t blue = m / 512;
   return (red << 16) | (green << 8) | blue;
 }
 

@@ -22,6 +22,7 @@ constexpr auto kFeedInterval = std::chrono::milliseconds(5);
 
 struct SoundEngine {
   Mixer mixer;
+  MusicRequest music;
   HandleTable<LoadedSound> sounds;
   int rate = kSilentRate;
   bool deviceOpen = false;
@@ -66,6 +67,10 @@ std::unique_ptr<PcmSource> OpenMidi(std::vector<uint8_t> bytes, bool loop, std::
 
 Mixer& SoundMixer() {
   return Engine().mixer;
+}
+
+MusicRequest& RequestedMusic() {
+  return Engine().music;
 }
 
 HandleTable<LoadedSound>& LoadedSounds() {
@@ -134,6 +139,7 @@ void StopSound() {
   engine.mixer.ReplaceFileSound(nullptr);
   // The next start begins as a fresh run does: music at full volume.
   engine.mixer.SetMusicGain(1.0f);
+  engine.music = MusicRequest{};
   engine.rate = kSilentRate;
 }
 

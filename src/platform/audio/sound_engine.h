@@ -21,6 +21,17 @@ struct LoadedSound {
 // The loaded sounds by handle (game thread only).
 HandleTable<LoadedSound>& LoadedSounds();
 
+// The music as the game last set it through kit.h: the piece asked for (its
+// game path; empty once stopped), whether it loops, whether it could be
+// opened and plays, and the volume 0-255.
+struct MusicRequest {
+  std::string path;
+  bool loop = false;
+  bool playing = false;
+  int volume = 255;
+};
+MusicRequest& RequestedMusic();
+
 // The mixer that the kit.h operations drive.
 Mixer& SoundMixer();
 // The device rate sounds are decoded for (a fixed rate while no device is

@@ -72,15 +72,23 @@ int PlayMusicFile(const char* path, int mode) {
   // A piece that cannot play still ends the one before it: the game asked
   // for a change of music.
   SoundMixer().ReplaceMusic(std::move(stream));
+  kit::MusicRequest& music = kit::RequestedMusic();
+  music.path = path ? path : "";
+  music.loop = mode == PLAY_LOOP;
+  music.playing = opened;
   return opened ? 0 : -1;
 }
 
 int StopMusicFile() {
   SoundMixer().ReplaceMusic(nullptr);
+  kit::MusicRequest& music = kit::RequestedMusic();
+  music.path.clear();
+  music.loop = music.playing = false;
   return 0;
 }
 
 int SetMusicVolume(int volume) {
   SoundMixer().SetMusicGain(kit::MusicGain(volume));
+  kit::RequestedMusic().volume = std::clamp(volume, 0, 255);
   return 0;
 }

@@ -54,6 +54,17 @@ const std::vector<uint32_t>& BackBufferPixels();
 // Writes a 640 x 480 frame as PNG; false when it cannot.
 bool SaveFramePng(const std::vector<uint32_t>& pixels, const std::string& path);
 
+// The music as the game last set it: the piece asked for (its game path,
+// empty once stopped), whether it loops, whether it plays (false when the
+// kit could not open it), and the volume 0-255.
+struct MusicState {
+  std::string path;
+  bool loop = false;
+  bool playing = false;
+  int volume = 255;
+};
+MusicState CurrentMusic();
+
 // Sound mixed so far, interleaved stereo floats at MixRate(), with the
 // virtual clock; cleared by TakeMixedAudio.
 int MixRate();

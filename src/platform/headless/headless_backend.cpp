@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/audio/sound_engine.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/render/image.h"
@@ -177,6 +178,11 @@ int PresentedFrameCount() {
 
 const std::vector<uint32_t>& BackBufferPixels() {
   return BackBuffer().pixels;
+}
+
+MusicState CurrentMusic() {
+  const MusicRequest& music = RequestedMusic();
+  return {music.path, music.loop, music.playing, music.volume};
 }
 
 int MixRate() {
