@@ -160,6 +160,36 @@ TEST_F(PictureFiles, PictureSmallerThanTheCutLeavesTheRestTransparent) {
   EXPECT_EQ(CountLogLines("small.dat"), 1) << ReadLog();
 }
 
+// The buffers of deleted pictures are handed out again; whatever is not
+// drawn from the new file must still read as transparent black.
+TEST_F(PictureFiles, PicturesLoadedAfterOthersAreFreedShowNothingOfThem) {
+  WriteSheet("Resource/cell.dat", kCellW, kCellH);
+  WriteSheet("Resource/small.dat", 6, 4);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 6; ++i) ASSERT_GT(LoadImageFile("Resource\\cell.dat"), 0);
+    const int one = LoadImageFile("Resource\\cell.dat");
+    ASSERT_EQ(DeleteImage(one, 0), 0);
+    const kit::Image* blank = kit::FindImage(CreateBlankImage(kCellW, kCellH));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->pixels, Pixels(kCellW * kCellH, 0u));
+    DeleteAllImages(0);
+    int handles[4] = {};
+    ASSERT_EQ(LoadImageSheet("Resource\\small.dat", 4, 3, 2, kCellW, kCellH, handles), 0);
+    const kit::Image* third = kit::FindImage(handles[2]);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->pixels, Pixels(kCellW * kCellH, 0u));
+    const kit::Image* fourth = kit::FindImage(handles[3]);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->Row(0)[3], SheetPixel(3, 3));
+    EXPECT_EQ(fourth->Row(1)[0], 0u);
+    const kit::Image* first = kit::FindImage(handles[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Row(2)[1], SheetPixel(1, 2));
+    DeleteAllImages(0);
+  }
+}
+
 TEST_F(PictureFiles, DrawImageFileAtDrawsTheFileAndFreesIt) {
   Pixels pixels = SheetPixels(3, 2);
   pixels[1] = 0xFF00FF00;  // pure green: left out under the colour key

@@ -32,10 +32,12 @@ bool IsValidCut(int count, int columns, int rows, int cellWidth, int cellHeight)
 // The cell's rectangle of the picture, clipped to it; the rest stays clear.
 std::unique_ptr<kit::Image> CutCell(const kit::Image& picture, int64_t left, int64_t top, int width,
                                     int height) {
-  std::unique_ptr<kit::Image> cell = kit::MakeImage(width, height);
-  if (!cell) return nullptr;
   const int64_t copyWidth = std::clamp<int64_t>(picture.width - left, 0, width);
   const int64_t copyHeight = std::clamp<int64_t>(picture.height - top, 0, height);
+  const bool covered = copyWidth == width && copyHeight == height;
+  std::unique_ptr<kit::Image> cell =
+      covered ? kit::MakeImageForOverwrite(width, height) : kit::MakeImage(width, height);
+  if (!cell) return nullptr;
   for (int y = 0; y < copyHeight; ++y) {
     const uint32_t* from = picture.Row(static_cast<int>(top) + y) + left;
     std::copy(from, from + copyWidth, cell->Row(y));
@@ -73,10 +75,16 @@ int LoadImageSheet(const char* path, int count, int columns, int rows, int cellW
   std::unique_ptr<kit::Image> picture = LoadPicture(path);
   if (!picture) return -1;
   LogIfSmallerThanCut(path, *picture, count, columns, cellWidth, cellHeight);
+  // A sheet of one cell the size of the picture is the picture itself.
+  if (count == 1 && picture->width == cellWidth && picture->height == cellHeight) {
+    handles[0] = kit::AddImage(std::move(picture));
+    return 0;
+  }
   for (int i = 0; i < count; ++i) {
     const int64_t left = int64_t{i % columns} * cellWidth;
     const int64_t top = int64_t{i / columns} * cellHeight;
     handles[i] = kit::AddImage(CutCell(*picture, left, top, cellWidth, cellHeight));
   }
+  kit::RecycleImage(std::move(picture));
   return 0;
 }
