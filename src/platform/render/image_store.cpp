@@ -15,27 +15,26 @@ namespace {
 // over one fault at a time. Game thread only, like the store.
 class PixelPool {
  public:
-  // A buffer of `count` pixels: a kept one when one fits without wasting
-  // more than a quarter, else a new (zeroed) one. `clear` zeroes a kept one.
+  // A buffer of `count` pixels: the smallest kept one that holds them
+  // without wasting more than their size, else a new (zeroed) one. `clear`
+  // zeroes a kept one.
   std::vector<uint32_t> Take(size_t count, bool clear) {
     auto kept = buffers_.lower_bound(count);
-    if (kept == buffers_.end() || kept->first - count > count / 4) {
-      return std::vector<uint32_t>(count);
-    }
+    if (kept == buffers_.end() || kept->first > 2 * count) return std::vector<uint32_t>(count);
     std::vector<uint32_t> pixels = std::move(kept->second);
     bytes_ -= kept->first * sizeof(uint32_t);
     buffers_.erase(kept);
-    // Shrinking the size writes nothing.
+    // Within the capacity: nothing moves.
     pixels.resize(count);
     if (clear) std::fill(pixels.begin(), pixels.end(), 0u);
     return pixels;
   }
 
   void Give(std::vector<uint32_t> pixels) {
-    const size_t bytes = pixels.size() * sizeof(uint32_t);
+    const size_t bytes = pixels.capacity() * sizeof(uint32_t);
     if (bytes == 0 || bytes_ + bytes > kMaxBytes) return;
     bytes_ += bytes;
-    buffers_.emplace(pixels.size(), std::move(pixels));
+    buffers_.emplace(pixels.capacity(), std::move(pixels));
   }
 
  private:
@@ -43,6 +42,7 @@ class PixelPool {
   // sizes reaches it, and then the buffers beyond it are freed.
   static constexpr size_t kMaxBytes = size_t{256} << 20;
 
+  // By capacity.
   std::multimap<size_t, std::vector<uint32_t>> buffers_;
   size_t bytes_ = 0;
 };
