@@ -8,6 +8,7 @@
 // loads the menu set as start-up does, then the battle set, and reports how
 // long that load took.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -62,18 +63,28 @@ void StartKitForBattleSet(const fs::path& dir) {
   g_ArenaId = 0;
 }
 
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 // The child: the first battle-set load of a fresh process, after the menu
-// set that every run's start-up loads; its wall time in microseconds on
-// stdout.
+// set that every run's start-up loads. On stdout: its wall time in
+// microseconds and the page faults it took, each a page of new memory.
 int LoadOnceInFreshProcess(const char* dir) {
   StartKitForBattleSet(dir);
   LoadGameResources(RESOURCE_SET_MENU);
+  const long faults = PageFaults();
   const auto start = std::chrono::steady_clock::now();
   LoadGameResources(RESOURCE_SET_BATTLE);
   const auto took = std::chrono::steady_clock::now() - start;
+  const long faulted = PageFaults() - faults;
   ShutdownKit();
-  std::printf("%lld\n", static_cast<long long>(
-                            std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+  std::printf(
+      "%lld %ld\n",
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()),
+      faulted);
   return 0;
 }
 
@@ -84,10 +95,11 @@ void BM_FirstBattleSetLoad(benchmark::State& state) {
   }
   const std::string command =
       "'" + ThisProgram().string() + "' " + kChildFlag + " '" + StandinData().string() + "'";
+  long faults = 0;
   for (auto _ : state) {
     long long micros = -1;
     if (std::FILE* child = popen(command.c_str(), "r")) {
-      if (std::fscanf(child, "%lld", &micros) != 1) micros = -1;
+      if (std::fscanf(child, "%lld %ld", &micros, &faults) != 2) micros = -1;
       if (pclose(child) != 0) micros = -1;
     }
     if (micros < 0) {
@@ -96,6 +108,7 @@ void BM_FirstBattleSetLoad(benchmark::State& state) {
     }
     state.SetIterationTime(static_cast<double>(micros) / 1e6);
   }
+  state.counters["page_faults"] = static_cast<double>(faults);
 }
 BENCHMARK(BM_FirstBattleSetLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
