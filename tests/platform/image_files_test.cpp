@@ -168,8 +168,8 @@ TEST_F(PictureFiles, PictureSmallerThanTheCutLeavesTheRestTransparent) {
   EXPECT_EQ(CountLogLines("small.dat"), 1) << ReadLog();
 }
 
-// The buffers of deleted pictures are handed out again; whatever is not
-// drawn from the new file must still read as transparent black.
+// The memory of deleted pictures serves the next ones; whatever a new
+// picture does not take from its file must still read as transparent black.
 TEST_F(PictureFiles, PicturesLoadedAfterOthersAreFreedShowNothingOfThem) {
   WriteSheet("Resource/cell.dat", kCellW, kCellH);
   WriteSheet("Resource/small.dat", 6, 4);

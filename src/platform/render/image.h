@@ -51,12 +51,6 @@ struct Image {
 // A blank (transparent black) image, or null when a side is not within
 // 1..kMaxImageSide.
 std::unique_ptr<Image> MakeImage(int width, int height);
-// The same with its pixels left as they come, for a caller that writes
-// every one of them at once: a decoder, a cut. The buffer may be one a
-// deleted image gave back.
-std::unique_ptr<Image> MakeImageForOverwrite(int width, int height);
-// Gives the pixel buffer of an image that is done with back for reuse.
-void RecycleImage(std::unique_ptr<Image> image);
 
 // The image store behind the image handles.
 int AddImage(std::unique_ptr<Image> image);
