@@ -48,18 +48,14 @@ void SilenceFluidSynth() {
   });
 }
 
-// The synthesiser hands parts of its work (reading samples, starting
-// notes) to OpenMP workers on every core, which then spin or wake for each
-// piece of it: on a loaded machine a track change waited on them for
-// milliseconds. Kept on the calling thread, its work takes no core from the
-// game. The setting belongs to each thread, so every call into the
-// synthesiser makes it first. (The library comes with the synthesiser's.)
-void KeepSynthOnThisThread() {
+// The synthesiser reads a soundfont's samples with OpenMP workers, one per
+// core, which spin while they wait: on a busy machine they took every core
+// from the game and made the read twice as slow. Kept on the loading thread
+// alone, the read takes one core. (The OpenMP library comes with the
+// synthesiser's; the setting is the calling thread's own.)
+void ReadOnThisThreadOnly() {
   using SetThreads = void (*)(int);
-  static const auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
-  thread_local bool kept = false;
-  if (set && !kept) set(1);
-  kept = true;
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
 void Free(fluid_settings_t* settings, fluid_synth_t* synth) {
@@ -70,7 +66,7 @@ void Free(fluid_settings_t* settings, fluid_synth_t* synth) {
 // The loading thread. Everything slow happens before the lock is taken.
 void ReadSoundFont(uint64_t load, const std::string& path, int rate) {
   SilenceFluidSynth();
-  KeepSynthOnThisThread();
+  ReadOnThisThreadOnly();
   fluid_settings_t* settings = new_fluid_settings();
   fluid_synth_t* synth = nullptr;
   if (settings) {
@@ -127,7 +123,6 @@ void BeginLoad(Synth& state, const std::string& soundFont, int rate) {
 
 bool MidiPiece::Start(std::vector<uint8_t> file, bool loop, const std::string& soundFont, int rate,
                       std::string* why) {
-  KeepSynthOnThisThread();
   Synth& state = TheSynth();
   std::lock_guard lock(state.mutex);
   if (state.soundFont != soundFont) {
@@ -151,7 +146,6 @@ bool MidiPiece::Start(std::vector<uint8_t> file, bool loop, const std::string& s
 
 MidiPiece::~MidiPiece() {
   if (id_ == 0) return;
-  KeepSynthOnThisThread();
   Synth& state = TheSynth();
   std::lock_guard lock(state.mutex);
   if (state.sounding == id_) state.sounding = 0;
@@ -159,7 +153,6 @@ MidiPiece::~MidiPiece() {
 }
 
 int MidiPiece::Read(float* out, int frames) {
-  KeepSynthOnThisThread();
   Synth& state = TheSynth();
   std::lock_guard lock(state.mutex);
   if (state.sounding != id_) return 0;
@@ -177,7 +170,6 @@ int MidiPiece::Read(float* out, int frames) {
 }
 
 bool MidiPiece::Rewind() {
-  KeepSynthOnThisThread();
   Synth& state = TheSynth();
   std::lock_guard lock(state.mutex);
   return state.sounding == id_ && state.synth && PlayFromStart();
