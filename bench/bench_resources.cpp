@@ -1,9 +1,20 @@
 // A whole battle-set load (four players, arena 0) from stand-in data, the
-// stall a loading picture has to hide. Target: under 150 ms.
+// stall a loading picture has to hide. Target: under 150 ms, the first load
+// of a run as well as a later one.
+//
+// The first load of a run meets a fresh heap: most buffers are new memory
+// the system hands over page by page. Each iteration of the first-load
+// benchmark therefore runs this program again as a child that starts a kit,
+// loads the menu set as start-up does, then the battle set, and reports how
+// long that load took.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -19,22 +30,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stand-in data written by the generator beside the build's programs.
-fs::path MakeStandinData() {
-  const fs::path tool =
-      fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "make-standin-data";
-  const fs::path dir = fs::temp_directory_path() / ("korvanth-bench-" + std::to_string(getpid()));
-  const std::string command = "'" + tool.string() + "' '" + dir.string() + "'";
-  if (std::system(command.c_str()) != 0) return {};
+constexpr const char* kChildFlag = "--first-load-in";
+
+fs::path ThisProgram() {
+  return fs::read_symlink("/proc/self/exe");
+}
+
+// Stand-in data written by the generator beside the build's programs, once
+// for the whole run.
+const fs::path& StandinData() {
+  static const fs::path dir = [] {
+    const fs::path tool = ThisProgram().parent_path().parent_path() / "make-standin-data";
+    const fs::path made =
+        fs::temp_directory_path() / ("korvanth-bench-" + std::to_string(getpid()));
+    const std::string command = "'" + tool.string() + "' '" + made.string() + "'";
+    return std::system(command.c_str()) == 0 ? made : fs::path();
+  }();
   return dir;
 }
 
-void BM_LoadBattleSet(benchmark::State& state) {
-  const fs::path dir = MakeStandinData();
-  if (dir.empty()) {
-    state.SkipWithError("make-standin-data failed");
-    return;
-  }
+void StartKitForBattleSet(const fs::path& dir) {
   kit::SetStartDirectory(dir.string());
   kit::headless::UseHeadlessBackend({});
   StartKit();
@@ -46,12 +61,78 @@ void BM_LoadBattleSet(benchmark::State& state) {
     g_CostumeSlot[i] = i;
   }
   g_ArenaId = 0;
+}
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The child: the first battle-set load of a fresh process, after the menu
+// set that every run's start-up loads. On stdout: its wall time in
+// microseconds and the page faults it took, each a page of new memory.
+int LoadOnceInFreshProcess(const char* dir) {
+  StartKitForBattleSet(dir);
+  LoadGameResources(RESOURCE_SET_MENU);
+  const long faults = PageFaults();
+  const auto start = std::chrono::steady_clock::now();
+  LoadGameResources(RESOURCE_SET_BATTLE);
+  const auto took = std::chrono::steady_clock::now() - start;
+  const long faulted = PageFaults() - faults;
+  ShutdownKit();
+  std::printf(
+      "%lld %ld\n",
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()),
+      faulted);
+  return 0;
+}
+
+void BM_FirstBattleSetLoad(benchmark::State& state) {
+  if (StandinData().empty()) {
+    state.SkipWithError("make-standin-data failed");
+    return;
+  }
+  const std::string command =
+      "'" + ThisProgram().string() + "' " + kChildFlag + " '" + StandinData().string() + "'";
+  long faults = 0;
+  for (auto _ : state) {
+    long long micros = -1;
+    if (std::FILE* child = popen(command.c_str(), "r")) {
+      if (std::fscanf(child, "%lld %ld", &micros, &faults) != 2) micros = -1;
+      if (pclose(child) != 0) micros = -1;
+    }
+    if (micros < 0) {
+      state.SkipWithError("the loading child failed");
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(micros) / 1e6);
+  }
+  state.counters["page_faults"] = static_cast<double>(faults);
+}
+BENCHMARK(BM_FirstBattleSetLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WarmBattleSetLoad(benchmark::State& state) {
+  if (StandinData().empty()) {
+    state.SkipWithError("make-standin-data failed");
+    return;
+  }
+  StartKitForBattleSet(StandinData());
+  // Warm: the run has loaded the set before.
+  LoadGameResources(RESOURCE_SET_BATTLE);
   for (auto _ : state) LoadGameResources(RESOURCE_SET_BATTLE);
   ShutdownKit();
-  fs::remove_all(dir);
 }
-BENCHMARK(BM_LoadBattleSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmBattleSetLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) return LoadOnceInFreshProcess(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!StandinData().empty()) fs::remove_all(StandinData());
+  return 0;
+}

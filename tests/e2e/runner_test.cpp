@@ -1,6 +1,7 @@
 // korvanth-headless as a program: its exit codes, trace and screenshots.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,33 @@ TEST_F(RunnerTest, FramesRunningOutWhilePausedCloseTheWindow) {
   ASSERT_EQ(trace.size(), 12u);
   EXPECT_EQ(trace.back().frame, 12);
   EXPECT_EQ(trace.back().clock, trace[4].clock);
+}
+
+// One line per script frame, pause polls included: the frame and its work
+// in microseconds. The frames' work lies within the run, so together it
+// cannot come to more than the whole run took.
+TEST_F(RunnerTest, TimingsGiveEveryFrameItsWorkInMicroseconds) {
+  const std::string timings = TracePath("timings.txt");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run("--frames 40 --timings " + timings, "10 F5\n20 F5\n"), 0);
+  const auto run = std::chrono::steady_clock::now() - start;
+  std::ifstream in(timings);
+  int frames = 0;
+  long long total = 0;
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream fields(text);
+    int frame = 0;
+    long long micros = -1;
+    std::string extra;
+    EXPECT_TRUE(fields >> frame >> micros) << text;
+    EXPECT_FALSE(fields >> extra) << text;
+    EXPECT_EQ(frame, ++frames) << text;
+    EXPECT_GE(micros, 0) << text;
+    total += micros;
+  }
+  EXPECT_EQ(frames, 40);
+  EXPECT_LE(total, std::chrono::duration_cast<std::chrono::microseconds>(run).count());
+  EXPECT_EQ(Run("--frames 5 --timings " + (work_ / "missing" / "t.txt").string()), 2);
 }
 
 TEST_F(RunnerTest, ScreenshotsAreWrittenAsPng) {

@@ -48,6 +48,30 @@ class PictureFiles : public testsupport::HeadlessKit {
     WriteFile(path,
               AsString(testpics::WriteBmp(width, height, 24, SheetPixels(width, height), false)));
   }
+
+  // A 6 x 4 picture cut into four 4 x 3 cells in 3 x 2: the first cell whole
+  // but for one row, the second cut at x = 6, the third outside it, the
+  // fourth (second row) holding only the picture's last row.
+  void LoadSmallSheet() {
+    int handles[4] = {};
+    ASSERT_EQ(LoadImageSheet("Resource\\small.dat", 4, 3, 2, kCellW, kCellH, handles), 0);
+    const kit::Image* first = kit::FindImage(handles[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Row(2)[1], SheetPixel(1, 2));
+    const kit::Image* second = kit::FindImage(handles[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Row(0)[0], SheetPixel(4, 0));
+    EXPECT_EQ(second->Row(0)[1], SheetPixel(5, 0));
+    EXPECT_EQ(second->Row(0)[2], 0u);
+    EXPECT_EQ(second->Row(2)[3], 0u);
+    const kit::Image* third = kit::FindImage(handles[2]);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->pixels, Pixels(kCellW * kCellH, 0u));
+    const kit::Image* fourth = kit::FindImage(handles[3]);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->Row(0)[3], SheetPixel(3, 3));
+    EXPECT_EQ(fourth->Row(1)[0], 0u);
+  }
 };
 
 TEST_F(PictureFiles, TellsTheFormatByContentNotByName) {
@@ -139,25 +163,28 @@ TEST_F(PictureFiles, SheetWithNoCellsOrNoArrayDoesNothing) {
 }
 
 TEST_F(PictureFiles, PictureSmallerThanTheCutLeavesTheRestTransparent) {
-  // 6 x 4: the first cell whole but for one row, the second cut at x = 6,
-  // the fourth (second row) holds only the picture's last row.
   WriteSheet("Resource/small.dat", 6, 4);
-  int handles[4] = {};
-  ASSERT_EQ(LoadImageSheet("Resource\\small.dat", 4, 3, 2, kCellW, kCellH, handles), 0);
-  const kit::Image* second = kit::FindImage(handles[1]);
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->Row(0)[0], SheetPixel(4, 0));
-  EXPECT_EQ(second->Row(0)[1], SheetPixel(5, 0));
-  EXPECT_EQ(second->Row(0)[2], 0u);
-  EXPECT_EQ(second->Row(2)[3], 0u);
-  const kit::Image* third = kit::FindImage(handles[2]);
-  ASSERT_NE(third, nullptr);
-  EXPECT_EQ(third->pixels, Pixels(kCellW * kCellH, 0u));
-  const kit::Image* fourth = kit::FindImage(handles[3]);
-  ASSERT_NE(fourth, nullptr);
-  EXPECT_EQ(fourth->Row(0)[3], SheetPixel(3, 3));
-  EXPECT_EQ(fourth->Row(1)[0], 0u);
+  LoadSmallSheet();
   EXPECT_EQ(CountLogLines("small.dat"), 1) << ReadLog();
+}
+
+// The memory of deleted pictures serves the next ones; whatever a new
+// picture does not take from its file must still read as transparent black.
+TEST_F(PictureFiles, PicturesLoadedAfterOthersAreFreedShowNothingOfThem) {
+  WriteSheet("Resource/cell.dat", kCellW, kCellH);
+  WriteSheet("Resource/small.dat", 6, 4);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 6; ++i) ASSERT_GT(LoadImageFile("Resource\\cell.dat"), 0);
+    const int one = LoadImageFile("Resource\\cell.dat");
+    ASSERT_EQ(DeleteImage(one, 0), 0);
+    const kit::Image* blank = kit::FindImage(CreateBlankImage(kCellW, kCellH));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->pixels, Pixels(kCellW * kCellH, 0u));
+    DeleteAllImages(0);
+    LoadSmallSheet();
+    DeleteAllImages(0);
+  }
 }
 
 TEST_F(PictureFiles, DrawImageFileAtDrawsTheFileAndFreesIt) {

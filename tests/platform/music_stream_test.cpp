@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/audio/midi_source.h"
+#include "platform/audio/midi_synth.h"
 #include "platform/audio/mixer.h"
 #include "platform/sound_fixtures.h"
 
@@ -102,11 +103,24 @@ class MidiMusic : public testing::Test {
     GTEST_SKIP() << "no General MIDI soundfont installed";
   }
 
-  std::unique_ptr<MusicStream> Open(std::vector<uint8_t> midi, bool loop) {
+  // A piece that plays from its first frame: the soundfont is in.
+  std::unique_ptr<kit::PcmSource> OpenSource(std::vector<uint8_t> midi, bool loop) {
     std::string why;
     auto source = kit::OpenMidiSource(std::move(midi), kRate, loop, soundFont_, &why);
     EXPECT_TRUE(source) << why;
+    EXPECT_TRUE(kit::WaitForSoundFont());
+    return source;
+  }
+
+  std::unique_ptr<MusicStream> Open(std::vector<uint8_t> midi, bool loop) {
+    auto source = OpenSource(std::move(midi), loop);
     return source ? std::make_unique<MusicStream>(std::move(source), kRate, loop) : nullptr;
+  }
+
+  static double Rms(kit::PcmSource& source, int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    if (source.Read(out.data(), frames) != frames) return -1;
+    return sound_fixtures::MeasureStereo(out, 0, static_cast<size_t>(frames)).rmsLeft;
   }
 
   std::string soundFont_;
@@ -129,6 +143,23 @@ TEST_F(MidiMusic, ALoopingPieceStartsOver) {
   mixer.ReplaceMusic(Open(sound_fixtures::MakeMidi(0.25), true));
   auto out = mixer.Render(kRate * 5);
   EXPECT_GT(sound_fixtures::MeasureStereo(out, kRate * 4, kRate).rmsLeft, 0.003);
+}
+
+// The soundfont is read once: a later piece plays at once, and takes the
+// synthesiser over from the one before, which reads as ended.
+TEST_F(MidiMusic, ALaterPieceTakesTheSynthesiserOverWithoutReadingTheSoundfontAgain) {
+  auto first = OpenSource(sound_fixtures::MakeMidi(2.0), true);
+  ASSERT_TRUE(first);
+  EXPECT_GT(Rms(*first, kRate / 4), 0.003);
+  std::string why;
+  auto second = kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont_, &why);
+  ASSERT_TRUE(second) << why;
+  EXPECT_GT(Rms(*second, kRate / 4), 0.003);
+  std::vector<float> out(1024 * 2);
+  EXPECT_EQ(first->Read(out.data(), 1024), 0);
+  EXPECT_FALSE(first->Rewind());
+  first.reset();
+  EXPECT_GT(Rms(*second, kRate / 4), 0.003);
 }
 
 TEST(MidiFile, DamagedOrTruncatedFilesAreRefusedAndTheRiffWrapperIsOpened) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/midi_source.h"
+#include "platform/audio/midi_synth.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/sound_fixtures.h"
@@ -182,10 +183,25 @@ TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
   if (FILE* f = fopen("/usr/share/sounds/sf2/TimGM6mb.sf2", "rb")) {
     fclose(f);
     EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
+    EXPECT_TRUE(kit::WaitForSoundFont());
     EXPECT_GT(Loudness(400), 0.003);
     SetMusicVolume(0);
     EXPECT_EQ(Loudness(200), 0.0);
   }
+  kit::OverrideSoundFont("");
+}
+
+// A soundfont that is there but cannot be read is found out off the frame
+// loop: the piece that met it stays silent, every later one is refused.
+TEST_F(SoundKit, ASoundfontThatCannotBeReadLeavesMidiMusicSilent) {
+  Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(0.5));
+  WriteFile("broken.sf2", "RIFF this is no soundfont");
+  kit::OverrideSoundFont(Dir() + "/broken.sf2");
+  PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP);
+  EXPECT_FALSE(kit::WaitForSoundFont());
+  EXPECT_EQ(Loudness(200), 0.0);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), -1);
+  EXPECT_EQ(LogLinesNaming("broken.sf2"), 1) << ReadLog();
   kit::OverrideSoundFont("");
 }
 

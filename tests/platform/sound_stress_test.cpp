@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/audio/midi_source.h"
+#include "platform/audio/midi_synth.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/kit.h"
@@ -83,6 +85,12 @@ TEST(SoundStress, SoundsPlayWhileOthersAreFreedAndTheMusicChanges) {
   WriteBytes(dir + "/b.wav", sound_fixtures::MakeWav({44100, 2, 0.2, 660.0}, 8));
   WriteBytes(dir + "/c.ogg", sound_fixtures::MakeOgg({44100, 2, 0.3}));
   WriteBytes(dir + "/loop.wav", sound_fixtures::MakeRampWav(22050, 700, 700));
+  // MIDI music too: the soundfont is read by a thread of its own while the
+  // rest goes on, and the pieces take the one synthesiser over from each
+  // other. The small soundfont keeps the run short.
+  WriteBytes(dir + "/d.mid", sound_fixtures::MakeMidi(0.3));
+  kit::OverrideSoundFont("/usr/share/sounds/sf2/TimGM6mb.sf2");
+  const char* const music[] = {"loop.wav", "c.ogg", "d.mid"};
 
   auto owned = std::make_unique<ThreadedAudioBackend>();
   ThreadedAudioBackend* backend = owned.get();
@@ -94,17 +102,20 @@ TEST(SoundStress, SoundsPlayWhileOthersAreFreedAndTheMusicChanges) {
       int handle = handles[i % 3];
       SetSoundVolume(10000 - i * 300, handle);
       PlaySoundHandle(handle, 1, 1);
-      if (i % 7 == 0) PlayMusicFile(i % 2 ? "c.ogg" : "loop.wav", i % 3 ? PLAY_LOOP : PLAY_ONCE);
+      if (i % 7 == 0) PlayMusicFile(music[(round + i) % 3], i % 3 ? PLAY_LOOP : PLAY_ONCE);
       if (i % 5 == 0) SetMusicVolume(i * 13);
-      if (i % 9 == 0) PlayFileAsSound("loop.wav", PLAY_LOOP);
+      if (i % 9 == 0) PlayFileAsSound(round % 2 ? "d.mid" : "loop.wav", PLAY_LOOP);
       if (i % 11 == 0) StopFileSound();
       std::this_thread::sleep_for(std::chrono::microseconds(150));
     }
     // Freed while they may still be playing.
     DeleteAllSounds(0);
     if (round % 10 == 9) StopMusicFile();
+    // From halfway on the pieces are synthesised, not only waited for.
+    if (round == 30) kit::WaitForSoundFont();
   }
   ShutdownKit();
+  kit::OverrideSoundFont("");
   kit::SetStartDirectory(previousDir);
   std::filesystem::remove_all(dir);
 

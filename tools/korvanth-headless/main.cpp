@@ -1,11 +1,12 @@
 // korvanth-headless: runs the real program on the headless backend for a
 // number of frames, with scripted input and a fixed local date, writing a
-// per-frame trace and screenshots. Options and formats: README.md, "The
-// headless runner".
+// per-frame trace, the frames' timings and screenshots. Options and formats:
+// README.md, "The headless runner".
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,7 @@ struct RunOptions {
   InputScript script;
   LocalDateTime date{2000, 1, 1, 12, 0, 0};
   std::string tracePath;
+  std::string timingsPath;
   std::vector<std::pair<int, std::string>> screenshots;
   bool battle = false;
   BattleSetup battleSetup;
@@ -51,7 +53,7 @@ struct RunOptions {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: korvanth-headless --dir DIR --frames N [--input FILE]\n"
-               "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE]\n"
+               "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE] [--timings FILE]\n"
                "         [--screenshot FRAME:FILE.png]...\n"
                "         [--battle \"players=N chars=C,.. arena=A [costumes=..] [cpu=..]\n"
                "                   [team=T teams=..] [stock=..] [power=..]\"]\n"
@@ -125,6 +127,10 @@ bool ParseOption(const std::string& name, const char* value, RunOptions* options
     options->tracePath = value;
     return true;
   }
+  if (name == "--timings") {
+    options->timingsPath = value;
+    return true;
+  }
   if (name == "--date") {
     return headless_runner::ParseDateTime(value, &options->date) ||
            Fail("--date needs \"YYYY-MM-DD hh:mm:ss\"");
@@ -196,12 +202,19 @@ bool ParseArguments(int argc, char** argv, RunOptions* options) {
   return true;
 }
 
+// The files a run writes as it goes; null for those not asked for.
+struct Outputs {
+  std::FILE* trace = nullptr;
+  std::FILE* timings = nullptr;
+};
+
 // Steps through the script's frames. A frame ends when a loop frame ends,
 // or at every poll of the pause loop while the game is paused; when the
 // frames run out the window counts as closed.
 class Runner {
  public:
-  Runner(const RunOptions& options, std::FILE* trace) : options_(options), trace_(trace) {}
+  Runner(const RunOptions& options, const Outputs& outputs)
+      : options_(options), outputs_(outputs) {}
 
   void ApplyInput() const {
     const HeldInput held = options_.script.At(frame_);
@@ -218,6 +231,7 @@ class Runner {
   }
 
   int RunLoop() {
+    frameStart_ = Clock::now();
     while (g_QuitRequested == 0) {
       inFrame_ = true;
       const bool goOn = RunFrame();
@@ -230,11 +244,14 @@ class Runner {
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   void EndScriptFrame() {
-    if (trace_ != nullptr) {
+    WriteTiming();
+    if (outputs_.trace != nullptr) {
       const std::string line =
           headless_runner::TraceLine(frame_, g_SceneId, g_SceneClock, HashGameState());
-      std::fprintf(trace_, "%s\n", line.c_str());
+      std::fprintf(outputs_.trace, "%s\n", line.c_str());
     }
     for (const auto& [frame, path] : options_.screenshots) {
       if (frame == frame_ && !kit::headless::SaveFramePng(kit::headless::PresentedFrame(), path)) {
@@ -244,20 +261,33 @@ class Runner {
     frame_ += 1;
     closed_ = frame_ > options_.frames;
     if (!closed_) ApplyInput();
+    // What the runner itself writes is no part of the next frame's work.
+    frameStart_ = Clock::now();
+  }
+
+  // The frame's work in wall time: the waits for the frame period take
+  // none, as the clock is virtual.
+  void WriteTiming() const {
+    if (outputs_.timings == nullptr) return;
+    const auto work =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frameStart_);
+    std::fprintf(outputs_.timings, "%d %lld\n", frame_, static_cast<long long>(work.count()));
   }
 
   const RunOptions& options_;
-  std::FILE* trace_;
+  Outputs outputs_;
+  Clock::time_point frameStart_;
   int frame_ = 1;
   bool inFrame_ = false;
   bool closed_ = false;
 };
 
-int Run(const RunOptions& options, std::FILE* trace) {
-  Runner runner(options, trace);
+int Run(const RunOptions& options, const Outputs& outputs) {
+  Runner runner(options, outputs);
   kit::headless::Options backend;
   backend.date = options.date;
   backend.onPump = [&runner] { return runner.OnPump(); };
+  backend.keepMixedAudio = false;
   kit::headless::UseHeadlessBackend(backend);
   kit::SetStartDirectory(options.dir);
   // What is held on frame 1 is already held when the program starts.
@@ -275,6 +305,21 @@ int Run(const RunOptions& options, std::FILE* trace) {
   return runner.RunLoop();
 }
 
+// Opens a file the options name for writing; false, after a message, when
+// it cannot be written.
+bool OpenOutput(const std::string& path, std::FILE** file) {
+  if (path.empty()) return true;
+  *file = std::fopen(path.c_str(), "w");
+  if (*file != nullptr) return true;
+  std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
+  return false;
+}
+
+void CloseOutputs(const Outputs& outputs) {
+  if (outputs.trace != nullptr) std::fclose(outputs.trace);
+  if (outputs.timings != nullptr) std::fclose(outputs.timings);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,15 +328,13 @@ int main(int argc, char** argv) {
     PrintUsage();
     return kUsageError;
   }
-  std::FILE* trace = nullptr;
-  if (!options.tracePath.empty()) {
-    trace = std::fopen(options.tracePath.c_str(), "w");
-    if (trace == nullptr) {
-      std::fprintf(stderr, "korvanth-headless: cannot write %s\n", options.tracePath.c_str());
-      return kUsageError;
-    }
+  Outputs outputs;
+  if (!OpenOutput(options.tracePath, &outputs.trace) ||
+      !OpenOutput(options.timingsPath, &outputs.timings)) {
+    CloseOutputs(outputs);
+    return kUsageError;
   }
-  const int result = Run(options, trace);
-  if (trace != nullptr) std::fclose(trace);
+  const int result = Run(options, outputs);
+  CloseOutputs(outputs);
   return result;
 }

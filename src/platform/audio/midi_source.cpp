@@ -1,11 +1,9 @@
 #include "platform/audio/midi_source.h"
 
-#include <fluidsynth.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
+
+#include "platform/audio/midi_synth.h"
 
 namespace kit {
 
@@ -16,8 +14,6 @@ constexpr const char* kSoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
-// How long the last notes of a once-only piece may ring on.
-constexpr int kMaxTailSeconds = 3;
 
 uint32_t ReadU32Big(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
@@ -27,16 +23,6 @@ uint16_t ReadU16Big(const uint8_t* p) {
 }
 uint32_t ReadU32Little(const uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-}
-
-// The synthesiser's own messages would go to stderr from any thread; the
-// kit checks files itself and logs what it refuses.
-void SilenceFluidSynth() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-      fluid_set_log_function(level, nullptr, nullptr);
-  });
 }
 
 bool UnwrapRiff(const uint8_t* data, size_t size, size_t* offset, size_t* length) {
@@ -72,72 +58,6 @@ bool TracksComplete(const uint8_t* data, size_t size) {
   }
   return found >= tracks;
 }
-
-class MidiSource final : public PcmSource {
- public:
-  MidiSource(std::vector<uint8_t> file, int rate, bool loop)
-      : file_(std::move(file)), rate_(rate), loop_(loop) {}
-
-  ~MidiSource() override {
-    if (player_) delete_fluid_player(player_);
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
-  }
-
-  bool Open(const std::string& soundFont, std::string* why) {
-    SilenceFluidSynth();
-    settings_ = new_fluid_settings();
-    if (!settings_) return Fail("the synthesiser cannot start", why);
-    // The player must follow the frames rendered, not the wall clock.
-    fluid_settings_setstr(settings_, "player.timing-source", "sample");
-    fluid_settings_setint(settings_, "player.reset-synth", 0);
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_) return Fail("the synthesiser cannot start", why);
-    if (fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED)
-      return Fail("soundfont " + soundFont + " cannot be loaded", why);
-    if (!Rewind()) return Fail("the MIDI player cannot start", why);
-    return true;
-  }
-
-  int Channels() const override { return 2; }
-  int Rate() const override { return rate_; }
-
-  int Read(float* out, int frames) override {
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
-      if (fluid_synth_get_active_voice_count(synth_) == 0 || tailFrames_ >= rate_ * kMaxTailSeconds)
-        return 0;
-      tailFrames_ += frames;
-    }
-    if (fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2) != FLUID_OK) return -1;
-    return frames;
-  }
-
-  bool Rewind() override {
-    if (player_) delete_fluid_player(player_);
-    fluid_synth_all_sounds_off(synth_, -1);
-    tailFrames_ = 0;
-    player_ = new_fluid_player(synth_);
-    return player_ && fluid_player_set_loop(player_, loop_ ? -1 : 1) == FLUID_OK &&
-           fluid_player_add_mem(player_, file_.data(), file_.size()) == FLUID_OK &&
-           fluid_player_play(player_) == FLUID_OK;
-  }
-
- private:
-  static bool Fail(const std::string& reason, std::string* why) {
-    *why = reason;
-    return false;
-  }
-
-  std::vector<uint8_t> file_;
-  int rate_;
-  bool loop_;
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
-  fluid_player_t* player_ = nullptr;
-  int tailFrames_ = 0;
-};
 
 }  // namespace
 
@@ -180,9 +100,9 @@ std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, 
   }
   std::vector<uint8_t> file(bytes.begin() + static_cast<ptrdiff_t>(offset),
                             bytes.begin() + static_cast<ptrdiff_t>(offset + length));
-  auto source = std::make_unique<MidiSource>(std::move(file), rate, loop);
-  if (!source->Open(soundFont, why)) return nullptr;
-  return source;
+  auto piece = std::make_unique<MidiPiece>();
+  if (!piece->Start(std::move(file), loop, soundFont, rate, why)) return nullptr;
+  return piece;
 }
 
 }  // namespace kit

@@ -1,5 +1,5 @@
 // Standard MIDI files (bare or in a RIFF wrapper), synthesised by FluidSynth
-// with a General MIDI soundfont at the device rate.
+// with a General MIDI soundfont.
 #pragma once
 
 #include "platform/audio/pcm_source.h"
@@ -18,9 +18,11 @@ std::string FindSoundFont();
 // choose a soundfont or none.
 void OverrideSoundFont(const std::string& path);
 
-// A synthesiser playing the file once, or over and over without a gap when
-// `loop` is set; once through, it reads on until the last notes have died
-// away.
+// The file played once, or over and over without a gap when `loop` is set,
+// on the synthesiser the kit keeps for the run (midi_synth.h); once
+// through, it reads on until the last notes have died away. Null, with the
+// reason in `why`, when the file is damaged or the soundfont cannot be had;
+// a soundfont still being read leaves the piece silent until it is in.
 std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, bool loop,
                                           const std::string& soundFont, std::string* why);
 

@@ -18,8 +18,13 @@ class MusicStream {
  public:
   MusicStream(std::unique_ptr<PcmSource> source, int deviceRate, bool loop);
 
-  // Feeding side: decodes until the ring is full or the piece has ended.
+  // Feeding side: decodes until the ring is full, the piece has ended or
+  // its source has nothing yet (it starts once that has).
   void Feed();
+  // Decodes just enough for the device's first blocks, so the piece starts
+  // at once; the feeding side decodes the rest, off the frame that started
+  // it.
+  void FeedHeadStart();
   // Audio side: adds up to `frames` frames times `gain` onto `out`; returns
   // how many were ready.
   int MixOnto(float* out, int frames, float gain);
@@ -27,7 +32,9 @@ class MusicStream {
   bool Finished() const;
 
  private:
-  bool DecodeMore();
+  void FeedUpTo(size_t frames);
+  enum class Decoded { kMore, kNotYet, kEnd };
+  Decoded DecodeMore();
 
   std::unique_ptr<PcmSource> source_;
   Resampler resampler_;

@@ -24,8 +24,10 @@ class PcmSource {
   // Frames per second.
   virtual int Rate() const = 0;
   // Up to `frames` frames into `out`; 0 at the end, -1 when the data turns
-  // out to be damaged.
+  // out to be damaged, kNotYet while a source that gets ready off the frame
+  // loop has nothing to give yet.
   virtual int Read(float* out, int frames) = 0;
+  static constexpr int kNotYet = -2;
   // Back to the first frame; false when that fails.
   virtual bool Rewind() = 0;
 };

@@ -94,8 +94,9 @@ std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
     return nullptr;
   }
   auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
-  // Decoded ahead here so it starts at once, before the feeding thread runs.
-  stream->Feed();
+  // A head start decoded here lets it start at once, before the feeding
+  // thread runs.
+  stream->FeedHeadStart();
   return stream;
 }
 

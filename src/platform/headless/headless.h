@@ -19,6 +19,9 @@ struct Options {
   LocalDateTime date{2000, 1, 1, 12, 0, 0};
   // Called at every PumpWindowMessages; returning false closes the window.
   std::function<bool()> onPump;
+  // Whether the mixed sound is kept for TakeMixedAudio. A program that never
+  // takes it (the runner) is spared holding and copying minutes of sound.
+  bool keepMixedAudio = true;
 };
 
 // The virtual clock's value when the backend is chosen, and how far every

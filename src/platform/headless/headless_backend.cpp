@@ -103,6 +103,7 @@ class HeadlessBackend final : public Backend {
     const int64_t due = (clock_ - audioStartUs_) * kMixRate / 1000000 - framesMixed_;
     for (int64_t left = due; left > 0;) {
       const int64_t frames = std::min(left, kMixChunkFrames);
+      if (!options_.keepMixedAudio) mixed_.clear();
       const size_t at = mixed_.size();
       mixed_.resize(at + static_cast<size_t>(frames) * 2);
       audio_(audioUser_, mixed_.data() + at, static_cast<int>(frames));

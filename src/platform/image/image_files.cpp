@@ -1,5 +1,8 @@
 // Pictures loaded from game files: whole, or cut into a sheet of cells.
+#include <malloc.h>
+
 #include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -10,8 +13,27 @@
 
 namespace {
 
+// Large enough for any picture or file a load handles at once.
+constexpr int kHeapBufferLimit = 32 << 20;
+// More than a battle set and what its load frees.
+constexpr int kHeapKept = 256 << 20;
+
+// Every resource load frees one set of pictures (and the files and decoded
+// pictures they were cut from) and makes the next. Kept in the heap when
+// freed, rather than handed back to the system, that memory serves the next
+// load as it is; memory new to the program comes a page fault at a time.
+// Set once for the program, before its first picture.
+void KeepFreedPicturesInTheHeap() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, kHeapBufferLimit);
+    mallopt(M_TRIM_THRESHOLD, kHeapKept);
+  });
+}
+
 // The decoded picture, or null after one log line per unreadable file.
 std::unique_ptr<kit::Image> LoadPicture(const char* path) {
+  KeepFreedPicturesInTheHeap();
   std::vector<uint8_t> bytes;
   if (!kit::ReadGameFileBytes(path, "picture", &bytes)) return nullptr;
   std::string error;
@@ -29,13 +51,30 @@ bool IsValidCut(int count, int columns, int rows, int cellWidth, int cellHeight)
          count <= int64_t{columns} * rows;
 }
 
+// A cell the picture covers whole: its rows go straight into a new buffer,
+// which is not cleared first only to be written over.
+std::unique_ptr<kit::Image> CopyCell(const kit::Image& picture, int64_t left, int64_t top,
+                                     int width, int height) {
+  auto cell = std::make_unique<kit::Image>();
+  cell->width = width;
+  cell->height = height;
+  cell->pixels.reserve(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* from = picture.Row(static_cast<int>(top) + y) + left;
+    cell->pixels.insert(cell->pixels.end(), from, from + width);
+  }
+  return cell;
+}
+
 // The cell's rectangle of the picture, clipped to it; the rest stays clear.
 std::unique_ptr<kit::Image> CutCell(const kit::Image& picture, int64_t left, int64_t top, int width,
                                     int height) {
-  std::unique_ptr<kit::Image> cell = kit::MakeImage(width, height);
-  if (!cell) return nullptr;
   const int64_t copyWidth = std::clamp<int64_t>(picture.width - left, 0, width);
   const int64_t copyHeight = std::clamp<int64_t>(picture.height - top, 0, height);
+  if (copyWidth == width && copyHeight == height)
+    return CopyCell(picture, left, top, width, height);
+  std::unique_ptr<kit::Image> cell = kit::MakeImage(width, height);
+  if (!cell) return nullptr;
   for (int y = 0; y < copyHeight; ++y) {
     const uint32_t* from = picture.Row(static_cast<int>(top) + y) + left;
     std::copy(from, from + copyWidth, cell->Row(y));
@@ -73,6 +112,11 @@ int LoadImageSheet(const char* path, int count, int columns, int rows, int cellW
   std::unique_ptr<kit::Image> picture = LoadPicture(path);
   if (!picture) return -1;
   LogIfSmallerThanCut(path, *picture, count, columns, cellWidth, cellHeight);
+  // A sheet of one cell the size of the picture is the picture itself.
+  if (count == 1 && picture->width == cellWidth && picture->height == cellHeight) {
+    handles[0] = kit::AddImage(std::move(picture));
+    return 0;
+  }
   for (int i = 0; i < count; ++i) {
     const int64_t left = int64_t{i % columns} * cellWidth;
     const int64_t top = int64_t{i / columns} * cellHeight;

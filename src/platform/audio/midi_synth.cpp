@@ -1,0 +1,203 @@
+#include "platform/audio/midi_synth.h"
+
+#include <dlfcn.h>
+#include <fluidsynth.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace kit {
+
+namespace {
+
+// How long the last notes of a once-only piece may ring on.
+constexpr int kMaxTailSeconds = 3;
+
+struct Synth {
+  std::mutex mutex;
+  std::condition_variable loaded;
+  std::string soundFont;  // held, or being read
+  std::string failure;    // why it could not be read
+  bool loading = false;
+  uint64_t loads = 0;  // only the latest load's result is taken
+  int rate = 0;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_player_t* player = nullptr;
+  uint64_t sounding = 0;  // the piece started last, while it lives
+  uint64_t playing = 0;   // the piece `player` plays
+  uint64_t pieces = 0;
+};
+
+// Never destroyed: a loading thread may still run when the program ends.
+Synth& TheSynth() {
+  static Synth* synth = new Synth;
+  return *synth;
+}
+
+// The synthesiser's own messages would go to stderr from any thread; the
+// kit checks files itself and logs what it refuses.
+void SilenceFluidSynth() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+      fluid_set_log_function(level, nullptr, nullptr);
+  });
+}
+
+// The synthesiser reads a soundfont's samples with OpenMP workers, one per
+// core, which spin while they wait: on a busy machine they took every core
+// from the game and made the read twice as slow. Kept on the loading thread
+// alone, the read takes one core. (The OpenMP library comes with the
+// synthesiser's; the setting is the calling thread's own.)
+void ReadOnThisThreadOnly() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
+void Free(fluid_settings_t* settings, fluid_synth_t* synth) {
+  if (synth) delete_fluid_synth(synth);
+  if (settings) delete_fluid_settings(settings);
+}
+
+// The loading thread. Everything slow happens before the lock is taken.
+void ReadSoundFont(uint64_t load, const std::string& path, int rate) {
+  SilenceFluidSynth();
+  ReadOnThisThreadOnly();
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_synth_t* synth = nullptr;
+  if (settings) {
+    // The player must follow the frames rendered, not the wall clock.
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "player.reset-synth", 0);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    synth = new_fluid_synth(settings);
+  }
+  std::string failure;
+  if (!synth)
+    failure = "the synthesiser cannot start";
+  else if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED)
+    failure = "soundfont " + path + " cannot be loaded";
+  Synth& state = TheSynth();
+  {
+    std::lock_guard lock(state.mutex);
+    if (load == state.loads) {
+      state.loading = false;
+      state.failure = failure;
+      if (failure.empty()) {
+        std::swap(settings, state.settings);
+        std::swap(synth, state.synth);
+      }
+      state.loaded.notify_all();
+    }
+  }
+  // What failed, or what a later load made stale.
+  Free(settings, synth);
+}
+
+void StopPlayer(Synth& state) {
+  if (state.player) delete_fluid_player(state.player);
+  state.player = nullptr;
+  state.playing = 0;
+  if (state.synth) fluid_synth_all_sounds_off(state.synth, -1);
+}
+
+// Called with the lock held.
+void BeginLoad(Synth& state, const std::string& soundFont, int rate) {
+  StopPlayer(state);
+  Free(state.settings, state.synth);
+  state.settings = nullptr;
+  state.synth = nullptr;
+  state.soundFont = soundFont;
+  state.failure.clear();
+  state.loading = true;
+  state.rate = rate;
+  std::thread(ReadSoundFont, ++state.loads, soundFont, rate).detach();
+}
+
+}  // namespace
+
+bool MidiPiece::Start(std::vector<uint8_t> file, bool loop, const std::string& soundFont, int rate,
+                      std::string* why) {
+  Synth& state = TheSynth();
+  std::lock_guard lock(state.mutex);
+  if (state.soundFont != soundFont) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(soundFont, error)) {
+      *why = "soundfont " + soundFont + " cannot be loaded";
+      return false;
+    }
+    BeginLoad(state, soundFont, rate);
+  } else if (!state.loading && !state.synth) {
+    *why = state.failure;
+    return false;
+  }
+  file_ = std::move(file);
+  loop_ = loop;
+  rate_ = state.rate;
+  id_ = ++state.pieces;
+  state.sounding = id_;
+  return true;
+}
+
+MidiPiece::~MidiPiece() {
+  if (id_ == 0) return;
+  Synth& state = TheSynth();
+  std::lock_guard lock(state.mutex);
+  if (state.sounding == id_) state.sounding = 0;
+  if (state.playing == id_) StopPlayer(state);
+}
+
+int MidiPiece::Read(float* out, int frames) {
+  Synth& state = TheSynth();
+  std::lock_guard lock(state.mutex);
+  if (state.sounding != id_) return 0;
+  if (state.loading) return kNotYet;
+  if (!state.synth) return -1;
+  if (state.playing != id_ && !PlayFromStart()) return -1;
+  if (fluid_player_get_status(state.player) == FLUID_PLAYER_DONE) {
+    if (fluid_synth_get_active_voice_count(state.synth) == 0 ||
+        tailFrames_ >= rate_ * kMaxTailSeconds)
+      return 0;
+    tailFrames_ += frames;
+  }
+  if (fluid_synth_write_float(state.synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK) return -1;
+  return frames;
+}
+
+bool MidiPiece::Rewind() {
+  Synth& state = TheSynth();
+  std::lock_guard lock(state.mutex);
+  return state.sounding == id_ && state.synth && PlayFromStart();
+}
+
+// Called with the lock held, the soundfont in. The synthesiser starts the
+// piece as a fresh one would: no notes, every controller and program reset.
+bool MidiPiece::PlayFromStart() {
+  Synth& state = TheSynth();
+  StopPlayer(state);
+  fluid_synth_system_reset(state.synth);
+  tailFrames_ = 0;
+  state.player = new_fluid_player(state.synth);
+  if (state.player && fluid_player_set_loop(state.player, loop_ ? -1 : 1) == FLUID_OK &&
+      fluid_player_add_mem(state.player, file_.data(), file_.size()) == FLUID_OK &&
+      fluid_player_play(state.player) == FLUID_OK) {
+    state.playing = id_;
+    return true;
+  }
+  StopPlayer(state);
+  return false;
+}
+
+bool WaitForSoundFont() {
+  Synth& state = TheSynth();
+  std::unique_lock lock(state.mutex);
+  state.loaded.wait(lock, [&] { return !state.loading; });
+  return state.synth != nullptr;
+}
+
+}  // namespace kit
