@@ -225,4 +225,15 @@ TEST_F(RunnerTest, UnwritableScreenshotsAndUnreadableInputsAreRefusedAtTheStart)
   EXPECT_FALSE(fs::exists(work_ / "late.png"));
 }
 
+// A file that opens but cannot take what the run writes (a full disk) ends
+// the run with exit code 3 and a message, never with 0.
+TEST_F(RunnerTest, OutputsThatFailDuringTheRunEndItWithAnError) {
+  for (const char* option : {"--trace", "--timings"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(Run(std::string("--frames 3 ") + option + " /dev/full"), 3);
+    const std::string message = ReadText((work_ / "stderr.txt").string());
+    EXPECT_NE(message.find("/dev/full"), std::string::npos) << message;
+  }
+}
+
 }  // namespace

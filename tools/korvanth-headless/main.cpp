@@ -36,6 +36,8 @@ using headless_runner::HeldInput;
 using headless_runner::InputScript;
 
 constexpr int kUsageError = 2;
+// A run whose trace, timings or screenshots could not all be written.
+constexpr int kOutputError = 3;
 
 struct RunOptions {
   std::string dir;
@@ -243,6 +245,8 @@ class Runner {
     return ShutdownGame();
   }
 
+  bool OutputFailed() const { return outputFailed_; }
+
  private:
   using Clock = std::chrono::steady_clock;
 
@@ -256,6 +260,7 @@ class Runner {
     for (const auto& [frame, path] : options_.screenshots) {
       if (frame == frame_ && !kit::headless::SaveFramePng(kit::headless::PresentedFrame(), path)) {
         std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
+        outputFailed_ = true;
       }
     }
     frame_ += 1;
@@ -280,6 +285,7 @@ class Runner {
   int frame_ = 1;
   bool inFrame_ = false;
   bool closed_ = false;
+  bool outputFailed_ = false;
 };
 
 int Run(const RunOptions& options, const Outputs& outputs) {
@@ -302,7 +308,8 @@ int Run(const RunOptions& options, const Outputs& outputs) {
   }
   if (options.battle) EnterBattleWith(options.battleSetup);
   if (options.story >= 0) EnterStoryAt(options.story);
-  return runner.RunLoop();
+  const int result = runner.RunLoop();
+  return result == 0 && runner.OutputFailed() ? kOutputError : result;
 }
 
 // Opens a file the options name for writing; false, after a message, when
@@ -315,9 +322,20 @@ bool OpenOutput(const std::string& path, std::FILE** file) {
   return false;
 }
 
-void CloseOutputs(const Outputs& outputs) {
-  if (outputs.trace != nullptr) std::fclose(outputs.trace);
-  if (outputs.timings != nullptr) std::fclose(outputs.timings);
+// Closes one output; false, after a message, when what was written to it
+// did not all reach the file.
+bool CloseOutput(std::FILE* file, const std::string& path) {
+  if (file == nullptr) return true;
+  const bool written = std::ferror(file) == 0;
+  if (std::fclose(file) == 0 && written) return true;
+  std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
+  return false;
+}
+
+bool CloseOutputs(const RunOptions& options, const Outputs& outputs) {
+  const bool trace = CloseOutput(outputs.trace, options.tracePath);
+  const bool timings = CloseOutput(outputs.timings, options.timingsPath);
+  return trace && timings;
 }
 
 }  // namespace
@@ -331,10 +349,10 @@ int main(int argc, char** argv) {
   Outputs outputs;
   if (!OpenOutput(options.tracePath, &outputs.trace) ||
       !OpenOutput(options.timingsPath, &outputs.timings)) {
-    CloseOutputs(outputs);
+    CloseOutputs(options, outputs);
     return kUsageError;
   }
   const int result = Run(options, outputs);
-  CloseOutputs(outputs);
-  return result;
+  const bool closed = CloseOutputs(options, outputs);
+  return result == 0 && !closed ? kOutputError : result;
 }
