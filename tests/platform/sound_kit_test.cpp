@@ -162,15 +162,18 @@ TEST_F(SoundKit, MusicLoopsIsReplacedStopsAndTakesItsVolume) {
   EXPECT_EQ(Loudness(100), 0.0);
 }
 
+// Every scene change plays its music again: a bad piece is named once a run.
 TEST_F(SoundKit, MusicThatCannotPlayStopsTheOldPieceAndLogsOnce) {
   Write("Resource/Bgm/01.bgm", sound_fixtures::MakeWav(kLongTone, 16));
   Write("Resource/Bgm/09.bgm", std::vector<uint8_t>{'M', 'T', 'h', 'd', 0, 0});
   PlayMusicFile("Resource\\Bgm\\01.bgm", PLAY_LOOP);
-  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\09.bgm", PLAY_LOOP), -1);
+  for (int play = 0; play < 3; ++play) {
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\09.bgm", PLAY_LOOP), -1);
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\99.bgm", PLAY_LOOP), -1);
+  }
   EXPECT_EQ(LogLinesNaming("09.bgm"), 1);
-  EXPECT_EQ(Loudness(100), 0.0);
-  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\99.bgm", PLAY_LOOP), -1);
   EXPECT_EQ(LogLinesNaming("99.bgm"), 1);
+  EXPECT_EQ(Loudness(100), 0.0);
 }
 
 TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {

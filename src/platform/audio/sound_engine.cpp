@@ -90,7 +90,9 @@ std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
           ? OpenMidi(std::move(bytes), loop, &why)
           : OpenPcmSource(std::move(bytes), &why);
   if (!source) {
-    LogLine("cannot play music \"%s\": %s; it stays silent", path, why.c_str());
+    // Music is opened again at every play: each bad file is named once.
+    LogOnce("music " + ResolveGamePath(path), "cannot play music \"%s\": %s; it stays silent", path,
+            why.c_str());
     return nullptr;
   }
   auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
