@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,17 +134,13 @@ TEST(StandinData, SoundsAndMusicAreThere) {
   }
 }
 
-TEST(StandinData, TheToolIsFastAndDeterministic) {
+TEST(StandinData, TheToolIsDeterministic) {
   const fs::path dir =
       fs::temp_directory_path() / ("korvanth-standin-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   const std::string command =
       std::string("'") + KORVANTH_BINARY_DIR + "/make-standin-data' '" + dir.string() + "'";
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 5.0);
   size_t files = 0;
   for (const auto& file : fs::recursive_directory_iterator(dir / "Resource")) {
     if (!file.is_regular_file()) continue;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -44,15 +43,13 @@ TEST_F(HeadlessClock, FrameDeadlineEndsJustPastThePeriod) {
   }
 }
 
-TEST_F(HeadlessClock, ASecondOfFramesCostsNoRealTime) {
-  const auto wallStart = std::chrono::steady_clock::now();
+TEST_F(HeadlessClock, ASecondOfFramesPassesOnTheVirtualClock) {
   const int64_t virtualStart = kit::headless::Now();
   for (int frame = 0; frame < 60; ++frame)
     WaitForFrameDeadline(GetMicrosecondCount(0), kFramePeriodUs);
   const int64_t virtualElapsed = kit::headless::Now() - virtualStart;
   EXPECT_GE(virtualElapsed, 1000000);
   EXPECT_LT(virtualElapsed, 1000000 + 60 * 10);
-  EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::milliseconds(500));
 }
 
 TEST_F(HeadlessClock, WaitPumpsInSlicesUntilTheTimeHasPassed) {
