@@ -11,8 +11,6 @@
 #include "shell/music.h"
 #include "shell/resources.h"
 
-int32_t g_AttractTimer;
-
 namespace {
 
 constexpr int32_t CAPTURE_FRAME = ATTRACT_DEMO_START - 1;

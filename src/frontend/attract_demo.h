@@ -1,6 +1,7 @@
 // The attract demo: the lead-in the title runs while its menu stays closed,
-// and the four-CPU battle it starts. The battle driver counts the timer on
-// from ATTRACT_DEMO_START and ends the demo.
+// and the four-CPU battle it starts. The battle driver counts the timer,
+// g_AttractTimer (kept with the line-up), on from ATTRACT_DEMO_START and ends
+// the demo.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,6 @@ constexpr int32_t ATTRACT_DEMO_END = 6200;
 // closed menu takes no input from then on.
 constexpr int32_t ATTRACT_LEAD_IN_START = 1340;
 constexpr int32_t ATTRACT_PICTURE_FRAME = 1370;
-
-extern int32_t g_AttractTimer;
 
 // One frame of the closed title menu's idle count: button 1 opens the menu,
 // F2 skips to the lead-in, and the lead-in fades to white, shows a loading

@@ -13,6 +13,7 @@ uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
 uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
 int32_t g_SelectState[PLAYER_SLOTS];
 int32_t g_ArenaId;
+int32_t g_AttractTimer;
 
 void ResetSelectionState() {
   g_PlayerCount = PLAYER_SLOTS;

@@ -1,6 +1,7 @@
 // What the menus choose for the next battle: player count, CPU slots, teams,
-// costumes, handicaps and the arena. Written by the selection screens and the
-// attract demo; read by the resource loader, the battle and the main loop.
+// costumes, handicaps and the arena, and the attract timer that makes it the
+// attract demo's. Written by the selection screens and the attract demo; read
+// by the resource loader, the battle and the main loop.
 // Each player's character id lives in its record, g_Players[slot].characterId.
 #pragma once
 
@@ -32,6 +33,9 @@ extern uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
 extern uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
 extern int32_t g_SelectState[PLAYER_SLOTS];
 extern int32_t g_ArenaId;
+// The closed title's idle count; from ATTRACT_DEMO_START (attract_demo.h) on,
+// the battle under way is the attract demo's.
+extern int32_t g_AttractTimer;
 
 // Every field back to its value at program start.
 void ResetSelectionState();

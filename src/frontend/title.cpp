@@ -9,6 +9,7 @@
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "frontend/scene_change.h"
+#include "frontend/selection_state.h"
 #include "platform/kit.h"
 #include "shell/glyph_text.h"
 #include "shell/main_loop.h"

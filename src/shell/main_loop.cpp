@@ -10,15 +10,9 @@
 #include "shell/scenes.h"
 #include "shell/settings.h"
 
-int32_t g_SceneId = SCENE_OPENING_LOGO;
-int32_t g_SceneClock;
-int32_t g_FrameCounter;
-uint8_t g_CaptureRequest;
 int32_t g_ScreenCapture;
 int32_t g_TransitionFade;
 int32_t g_QuitRequested;
-int32_t g_SlowMotionFrames;
-int32_t g_FreezeTimer;
 int32_t g_FramesPerSecond;
 int32_t g_FpsFrameCount;
 uint32_t g_FpsLastPublishMs;
@@ -198,15 +192,10 @@ int32_t PollPauseKey() {
 }
 
 void ResetMainLoopState() {
-  g_SceneId = SCENE_OPENING_LOGO;
-  g_SceneClock = 0;
-  g_FrameCounter = 0;
-  g_CaptureRequest = 0;
+  ResetLoopState();
   g_ScreenCapture = 0;
   g_TransitionFade = 0;
   g_QuitRequested = 0;
-  g_SlowMotionFrames = 0;
-  g_FreezeTimer = 0;
   g_FramesPerSecond = 0;
   g_FpsFrameCount = 0;
   g_FpsLastPublishMs = 0;

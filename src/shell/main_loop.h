@@ -5,25 +5,7 @@
 
 #include <cstdint>
 
-enum SceneId : int32_t {
-  SCENE_TITLE = 0,
-  SCENE_MODE_SELECT = 1,
-  SCENE_CHARACTER_SELECT = 2,
-  SCENE_ARENA_SELECT = 3,
-  SCENE_BATTLE = 4,
-  SCENE_EXIT = 6,
-  SCENE_VERSUS_RESULT = 7,
-  SCENE_PLAYER_COUNT = 8,
-  SCENE_OPENING_LOGO = 9,
-  SCENE_STORY_TALLY = 10,
-  SCENE_TEAM_CHARACTER_SELECT = 12,
-  SCENE_TEAM_ASSIGN = 13,
-  SCENE_STORY_CHARACTER_SELECT = 14,
-  SCENE_OPTIONS = 15,
-  SCENE_BUTTON_CONFIG = 16,
-  SCENE_STORY_GAME_OVER = 20,
-  SCENE_STORY_ENDING = 21,
-};
+#include "shell/loop_state.h"
 
 constexpr double FRAME_PERIOD_US = 16666.666666666668;
 constexpr int SLOW_MOTION_WAIT_MS = 51;
@@ -31,27 +13,15 @@ constexpr int32_t TRANSITION_FADE_FRAMES = 30;
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 
-extern int32_t g_SceneId;
-extern int32_t g_SceneClock;
-extern int32_t g_FrameCounter;
-extern uint8_t g_CaptureRequest;
 extern int32_t g_ScreenCapture;
 extern int32_t g_TransitionFade;
 extern int32_t g_QuitRequested;
-extern int32_t g_SlowMotionFrames;
-extern int32_t g_FreezeTimer;
 extern int32_t g_FramesPerSecond;
 extern int32_t g_FpsFrameCount;
 extern uint32_t g_FpsLastPublishMs;
 extern int32_t g_PauseCount;
 extern int32_t g_PauseKeyHeld;
 extern int64_t g_FrameStartUs;
-
-// The frame counter as the wrapping 32-bit count it is: parity and
-// remainders taken from it stay right after 2^31 frames.
-inline uint32_t WrappedFrameCounter() {
-  return static_cast<uint32_t>(g_FrameCounter);
-}
 
 // The program: start-up, the loop, shutdown. 0 after a normal shutdown, -1
 // when the kit cannot start.
@@ -76,5 +46,5 @@ int32_t CountFramesPerSecond();
 // Polls F5 and returns the number of presses so far; odd means paused.
 int32_t PollPauseKey();
 
-// Back to the state at program start.
+// Back to the state at program start, the loop state included.
 void ResetMainLoopState();

@@ -4,16 +4,14 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
-#include "battle/battle_scene.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/round_start.h"
-#include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
 #include "shell/angles.h"
 #include "shell/attack_tables.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/loop_state.h"
 #include "shell/settings.h"
 #include "story/story_state.h"
 
@@ -82,22 +80,6 @@ void BattleTest::StartFight(int32_t players) {
   RunRoundStart();
   g_RoundClock = 400;
   g_TimeLeft = 5000;
-}
-
-void BattleTest::Frame() {
-  UpdateBattleFrame();
-  if (g_FreezeTimer == 0) {
-    ++g_SceneClock;
-  } else if (g_FreezeTimer > 0) {
-    --g_FreezeTimer;
-  }
-  ++g_FrameCounter;
-  g_CaptureRequest = 0;
-  if (g_SlowMotionFrames > 0) --g_SlowMotionFrames;
-}
-
-void BattleTest::Frames(int n) {
-  for (int i = 0; i < n; ++i) Frame();
 }
 
 void BattleTest::HoldDirections(int32_t slot, bool up, bool down, bool left, bool right) {

@@ -18,7 +18,9 @@ class BattleTest : public testsupport::HeadlessKit {
 
   // Players in their corners, round clock past the intro.
   void StartFight(int32_t players = 2);
-  // One frame of the main loop around the battle scene.
+  // One frame of the main loop around the battle scene. Defined in
+  // battle_fixture_frames.cpp, which only the suites that link the whole
+  // game build: the simulation's own suite has no battle scene to run.
   void Frame();
   void Frames(int n);
   // Holds the direction counters of a slot as pressed for a while.
