@@ -168,6 +168,50 @@ TEST_F(ShotDrawingTest, CharactersFourToTen) {
   for (const Case& c : cases) Check(c);
 }
 
+// Every character's drawn attacks show in a line-up where it is the only
+// character with sheets of its own: none borrows a partner's pictures that
+// the loader would leave out.
+TEST_F(ShotDrawingTest, EveryCharactersShotsShowWithoutAPartner) {
+  struct Drawn {
+    int16_t character;
+    std::vector<int32_t> attacks;
+  };
+  const Drawn table[] = {
+      {0, {1, 2, 3, 4, 5, 7, 8}},       {1, {1, 2, 3, 4, 5, 7, 8}},
+      {2, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {3, {1, 2, 3, 4, 5, 6}},
+      {4, {1, 2, 3, 4, 6, 7, 8}},       {5, {1, 2, 3, 4, 7, 8}},
+      {6, {1, 2, 3, 4, 7, 8}},          {7, {1, 2, 3, 4, 7, 8}},
+      {8, {1, 2, 3, 4, 5, 7, 9, 10}},   {9, {1, 2, 3}},
+      {10, {1, 2, 3, 4, 5, 7, 8, 9}},
+  };
+  for (const Drawn& row : table) {
+    // Character 9 has no sheets: it keeps the line-up free of partners.
+    LoadBattle({row.character, 9}, 1);
+    BlackBackground();
+    BattleObject& owner = Player(0);
+    owner.x = 320.0f;
+    owner.y = 240.0f;
+    owner.timer = 380;
+    for (int32_t attack : row.attacks) {
+      SCOPED_TRACE(testing::Message() << "character " << row.character << " attack " << attack);
+      BattleObject shot{};
+      shot.state = 1;
+      shot.characterId = row.character;
+      shot.attackNumber = attack;
+      shot.timer = 2;
+      shot.x = 320.0f;
+      shot.y = 240.0f;
+      ClearScreen();
+      DrawShotEntry(shot, 0);
+      int lit = 0;
+      for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) lit += PixelAt(x, y) != 0 ? 1 : 0;
+      }
+      EXPECT_GT(lit, 0);
+    }
+  }
+}
+
 // Character 4's attack 2 sits on its player, turned with it: facing left
 // it is mirrored. The picture's number marks its top-left corner.
 TEST_F(ShotDrawingTest, Character4sBlastIsMirroredWhenItsPlayerFacesLeft) {
