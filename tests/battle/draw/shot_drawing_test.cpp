@@ -243,6 +243,35 @@ TEST_F(ShotDrawingTest, Character4sBlastIsMirroredWhenItsPlayerFacesLeft) {
   }
 }
 
+// The trails that most owners share, through character 3's crystal: image i
+// stands at trail point 3 - i once the age is past 8 - 2i, brighter the
+// nearer it is to the shot.
+TEST_F(ShotDrawingTest, TrailImagesAppearOnceTheShotIsPastTheirAge) {
+  LoadBattle({3, 2}, 1);
+  BlackBackground();
+  for (int32_t age = 2; age <= 9; ++age) {
+    BattleObject shot{};
+    shot.state = 1;
+    shot.characterId = 3;
+    shot.attackNumber = 2;
+    shot.timer = age;
+    shot.x = 320.0f;
+    shot.y = 400.0f;
+    for (int k = 0; k < TRAIL_LENGTH; ++k) {
+      shot.trailX[k] = 80.0f + 120.0f * static_cast<float>(k);
+      shot.trailY[k] = 100.0f;
+    }
+    ClearScreen();
+    DrawShotEntry(shot, 0);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "age " << age << " trail image " << i);
+      const bool shown = age > 8 - 2 * i;
+      const int x = 80 + 120 * (3 - i);
+      EXPECT_TRUE(ShowsColour(x, 100, shown ? Faded(CellColour("shot11", 1), 32 * (i + 1)) : 0));
+    }
+  }
+}
+
 // The newest trail image of a young character-1 orb asks for cell -1 in
 // one clock phase; it shows cell 7, as the other phase does.
 TEST_F(ShotDrawingTest, TheYoungOrbsNewestTrailShowsCell7) {
