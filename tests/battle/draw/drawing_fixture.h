@@ -39,3 +39,11 @@ std::string NameOfColour(uint32_t rgb);
 ::testing::AssertionResult ShowsColour(int x, int y, uint32_t rgb);
 // Whether the pixel shows that cell of the file, drawn opaque.
 ::testing::AssertionResult ShowsCell(int x, int y, const std::string& file, int cell);
+
+// Corners of a picture's footprint on the screen, clockwise from the top left.
+enum Corner : int { TOP_LEFT, TOP_RIGHT, BOTTOM_RIGHT, BOTTOM_LEFT, NO_CORNER };
+// The corner of the footprint (2 halfWidth x 2 halfHeight, centred on
+// (cx, cy), over black) where a stand-in cell's number shows: the corner
+// whose inside differs from the plain colour at the centre. NO_CORNER for
+// none or more than one.
+Corner MarkedCorner(int cx, int cy, int halfWidth, int halfHeight);
