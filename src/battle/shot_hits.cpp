@@ -366,7 +366,7 @@ void FollowUpAfterPlayerHit(BattleObject& shot, int32_t shotIndex, const HitTarg
   if (owner == 8 && attack == 9) EndShot(shot, shotIndex);
   if (owner == OWNER_ID_ARENA_HAZARD && attack == 2) {
     target.victim->knockAngle = 192;
-    // Only the knocked down pass: a sliding victim would walk through walls until hit again.
+    // Only a knocked-down victim passes: a sliding one would walk through walls until hit again.
     if (target.victim->state == STATE_KNOCKDOWN) g_SkipMapCollision[target.slot] = 1;
   }
   if (owner == OWNER_ID_ARENA_HAZARD && attack == 3 && g_ArenaId == 3) {
