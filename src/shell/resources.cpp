@@ -55,10 +55,10 @@ constexpr SheetRow kMenuSet[] = {
 };
 
 // Slot k of the battle set is row k, loaded only when a player in play has
-// a character of its mask. Characters 6 and 7 draw their shots from
-// character 5's sheets, and character 10 its shots and charge sparks from
-// character 0's: those rows are loaded for them too, or nothing would show
-// without the partner in play.
+// a character of its mask. Characters 6 and 7 draw their shots, flight and
+// spell circles from character 5's sheets, and character 10 its shots and
+// charge sparks from character 0's: those rows are loaded for them too, or
+// nothing would show without the partner in play.
 constexpr SheetRow kBattleSet[] = {
     {"name", 12, 1, 12, 256, 44, ALL_CHARACTERS},
     {"tree", 2, 2, 1, 128, 208, ALL_CHARACTERS},
@@ -127,7 +127,7 @@ constexpr SheetRow kBattleSet[] = {
     {"ef19", 1, 1, 1, 160, 160, 0x4},
     {"ef20", 1, 1, 1, 160, 160, 0x401},
     {"ef21", 20, 5, 4, 64, 64, 0x1},
-    {"ef22", 1, 1, 1, 128, 128, 0x20},
+    {"ef22", 1, 1, 1, 128, 128, 0xE0},
     {"ef23", 10, 5, 2, 128, 128, 0x8},
     {"ef24", 4, 4, 1, 32, 64, 0x20},
     {"ef25", 1, 1, 1, 128, 128, 0x100},

@@ -90,6 +90,12 @@ uint32_t DrawingTest::PixelAt(int x, int y) {
   return kit::headless::BackBufferPixels()[static_cast<size_t>(y) * SCREEN_WIDTH + x] & 0xFFFFFF;
 }
 
+int DrawingTest::LitPixels() {
+  int lit = 0;
+  for (uint32_t pixel : kit::headless::BackBufferPixels()) lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+  return lit;
+}
+
 uint32_t CellColour(const std::string& file, int cell) {
   return standin::CellColor("Resource\\" + file + ".dat", cell);
 }

@@ -26,6 +26,8 @@ class DrawingTest : public BattleTest {
  public:
   // 0xRRGGBB of the back buffer; 0 outside the screen.
   static uint32_t PixelAt(int x, int y);
+  // How many pixels of the back buffer are not black.
+  static int LitPixels();
 };
 
 // The colour of a cell of a stand-in file ("c_ka00" for Resource\c_ka00.dat).

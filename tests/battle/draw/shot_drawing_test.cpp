@@ -203,11 +203,7 @@ TEST_F(ShotDrawingTest, EveryCharactersShotsShowWithoutAPartner) {
       shot.y = 240.0f;
       ClearScreen();
       DrawShotEntry(shot, 0);
-      int lit = 0;
-      for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) lit += PixelAt(x, y) != 0 ? 1 : 0;
-      }
-      EXPECT_GT(lit, 0);
+      EXPECT_GT(LitPixels(), 0);
     }
   }
 }
