@@ -161,8 +161,7 @@ void BreakBlock(const BattleObject& shot, const StruckBlock& block) {
 void DamageBlock(BattleObject& shot, const StruckBlock& block, uint16_t hitType,
                  int32_t hitPoints) {
   const int32_t index = CellIndex(block.column, block.row);
-  // A surviving right-hand part of a broken block still stops shots, but
-  // the block it belonged to breaks only once.
+  // A broken block cannot break again: its standing right-hand part would drop items on every hit.
   const bool standing = IsBreakableCell(g_MapCells[index]) && g_BlockBreakTimer[index] == 0;
   g_BlockDamage[index] += block.damage;
   const bool luckyPierce = hitType == HIT_TYPE_PIERCE && IsPlayerSlot(shot.slot) &&

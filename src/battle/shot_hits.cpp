@@ -366,8 +366,7 @@ void FollowUpAfterPlayerHit(BattleObject& shot, int32_t shotIndex, const HitTarg
   if (owner == 8 && attack == 9) EndShot(shot, shotIndex);
   if (owner == OWNER_ID_ARENA_HAZARD && attack == 2) {
     target.victim->knockAngle = 192;
-    // Only a knocked-down victim passes through the map, until its landing
-    // ends that; a sliding one would walk through walls until its next hit.
+    // Only a knocked-down victim passes: a sliding one would walk through walls until hit again.
     if (target.victim->state == STATE_KNOCKDOWN) g_SkipMapCollision[target.slot] = 1;
   }
   if (owner == OWNER_ID_ARENA_HAZARD && attack == 3 && g_ArenaId == 3) {
@@ -406,9 +405,10 @@ void HitPlayer(BattleObject& shot, int32_t shotIndex, BattleObject& victim, int3
     speed = KnockBack(shot, info, victim, slot, k);
   }
   if (victim.knockdownMeter > KNOCKDOWN_METER) KnockDown(shot, victim, slot, speed);
-  // A hit that gives its damage back takes no hit points: it knocks
-  // nobody out, though for a moment the hp stood below 1.
-  if (victim.hp < 1 && !GivesDamageBack(shot)) KnockOut(shot, victim, slot, hpBefore >= 1);
+  // A fighter the damage given back keeps standing must not be knocked out first.
+  const bool comesBack =
+      GivesDamageBack(shot) && TruncToInt(static_cast<float>(victim.hp) + d) >= 1;
+  if (victim.hp < 1 && !comesBack) KnockOut(shot, victim, slot, hpBefore >= 1);
   g_ShotHitFlags[shotIndex][slot] = 1;
   if (IsStatSlot(shot.slot)) ++g_ShotsHit[shot.slot];
   FollowUpAfterPlayerHit(shot, shotIndex, HitTarget{&victim, slot, d});

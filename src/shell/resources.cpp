@@ -56,7 +56,10 @@ constexpr SheetRow kMenuSet[] = {
 };
 
 // Slot k of the battle set is row k, loaded only when a player in play has
-// a character of its mask.
+// a character of its mask. Characters 6 and 7 draw their shots, flight and
+// spell circles from character 5's sheets, and character 10 its shots and
+// charge sparks from character 0's: those rows are loaded for them too, or
+// nothing would show without the partner in play.
 constexpr SheetRow kBattleSet[] = {
     {"name", 12, 1, 12, 256, 44, ALL_CHARACTERS},
     {"tree", 2, 2, 1, 128, 208, ALL_CHARACTERS},
@@ -82,16 +85,16 @@ constexpr SheetRow kBattleSet[] = {
     {"shot14", 1, 1, 1, 128, 128, 0x10},
     {"shot15", 2, 2, 1, 32, 32, ALL_CHARACTERS},
     {"shot16", 1, 1, 1, 160, 160, 0x2},
-    {"shot17", 1, 1, 1, 64, 64, 0x1},
+    {"shot17", 1, 1, 1, 64, 64, 0x401},
     {"shot18", 1, 1, 1, 48, 32, ALL_CHARACTERS},
     {"shot19", 1, 1, 1, 160, 160, 0x10},
     {"shot20", 2, 2, 1, 32, 32, 0x10},
-    {"shot21", 1, 1, 1, 128, 128, 0x1},
-    {"shot22", 1, 1, 1, 80, 80, 0x1},
+    {"shot21", 1, 1, 1, 128, 128, 0x401},
+    {"shot22", 1, 1, 1, 80, 80, 0x401},
     {"shot23", 2, 2, 1, 32, 32, 0x10},
-    {"shot24", 1, 1, 1, 64, 64, 0x20},
-    {"shot25", 1, 1, 1, 128, 128, 0x20},
-    {"shot26", 14, 7, 2, 32, 32, 0x1},
+    {"shot24", 1, 1, 1, 64, 64, 0xE0},
+    {"shot25", 1, 1, 1, 128, 128, 0xE0},
+    {"shot26", 14, 7, 2, 32, 32, 0x401},
     {"shot27", 1, 1, 1, 160, 96, 0x100},
     {"shot28", 1, 1, 1, 64, 64, 0x100},
     {"shot29", 1, 1, 1, 24, 24, 0x100},
@@ -123,9 +126,9 @@ constexpr SheetRow kBattleSet[] = {
     {"ef17", 1, 1, 1, 160, 160, 0x10},
     {"ef18", 1, 1, 1, 640, 480, ALL_CHARACTERS},
     {"ef19", 1, 1, 1, 160, 160, 0x4},
-    {"ef20", 1, 1, 1, 160, 160, 0x1},
+    {"ef20", 1, 1, 1, 160, 160, 0x401},
     {"ef21", 20, 5, 4, 64, 64, 0x1},
-    {"ef22", 1, 1, 1, 128, 128, 0x20},
+    {"ef22", 1, 1, 1, 128, 128, 0xE0},
     {"ef23", 10, 5, 2, 128, 128, 0x8},
     {"ef24", 4, 4, 1, 32, 64, 0x20},
     {"ef25", 1, 1, 1, 128, 128, 0x100},

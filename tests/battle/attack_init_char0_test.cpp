@@ -97,12 +97,14 @@ TEST_F(CharZeroAttacks, TheBurstPutsTwoShotsInEverySectorWhateverTheHeading) {
 }
 
 TEST_F(CharZeroAttacks, InPowerUpEveryShotShrinksTheGap) {
-  BattleObject& p = Shooter(0);
-  p.timer2 = 10;
-  g_PowerUpFrames[1] = 500;
-  Release(p, 7);
+  const auto source = [this]() -> BattleObject& {
+    BattleObject& p = Shooter(0);
+    p.timer2 = 10;
+    g_PowerUpFrames[1] = 500;
+    return p;
+  };
   const std::vector<int32_t> want = {8, 6, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(gapsAfterEachShot, want);
+  EXPECT_EQ(GapsAfterEachShot(source, 7, 16), want);
 }
 
 TEST_F(CharZeroAttacks, TheChargeIsCappedAddedOnceAndCleared) {

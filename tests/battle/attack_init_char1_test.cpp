@@ -19,7 +19,10 @@ TEST_F(CharOneAttacks, FromAFixedPlaceAndHeading) {
       {7, {{0, 0, 0, 0}}},
       {8, {{0, 0, 0, 0}}},
   };
-  CheckTable(rows, [this]() -> BattleObject& { return Shooter(1); });
+  for (int16_t character : {1, 6, 7}) {
+    SCOPED_TRACE(testing::Message() << "character " << character);
+    CheckTable(rows, [this, character]() -> BattleObject& { return Shooter(character); });
+  }
 }
 
 TEST_F(CharOneAttacks, TheSpinnerTurnsWithTheAttackAndPicksItsCellFromTheClock) {
@@ -45,10 +48,11 @@ TEST_F(CharOneAttacks, TheSpinnerTurnsWithTheAttackAndPicksItsCellFromTheClock) 
 // The pair sets its gap on each shot, and the power-up shrinks it after
 // each; the fighter's gap is that of the last shot.
 TEST_F(CharOneAttacks, InPowerUpThePairShrinksTheGapOnEachShot) {
-  BattleObject& p = Shooter(1);
-  g_PowerUpFrames[1] = 1;
-  Release(p, 4);
-  EXPECT_EQ(gapsAfterEachShot, (std::vector<int32_t>{6, 6}));
+  const auto source = [this]() -> BattleObject& {
+    g_PowerUpFrames[1] = 1;
+    return Shooter(1);
+  };
+  EXPECT_EQ(GapsAfterEachShot(source, 4, 2), (std::vector<int32_t>{6, 6}));
 }
 
 }  // namespace

@@ -30,13 +30,15 @@ TEST_F(CharTwoAttacks, FromAFixedPlaceAndHeading) {
 }
 
 TEST_F(CharTwoAttacks, TheRingShakesSlowsAndFlashesOnce) {
-  g_PowerUpFrames[1] = 100;  // character 2's gap is not shortened in power-up
-  Release(Shooter(2), 9);
+  const auto source = [this]() -> BattleObject& {
+    g_PowerUpFrames[1] = 100;  // character 2's gap is not shortened in power-up
+    return Shooter(2);
+  };
+  EXPECT_EQ(GapsAfterEachShot(source, 9, 16), std::vector<int32_t>(16, 2));
   EXPECT_EQ(g_ScreenShake, 20);
   EXPECT_EQ(g_SlowMotionFrames, 12);
   EXPECT_EQ(g_FlashTimer, 8);
   EXPECT_EQ(g_FlashLength, 8);
-  EXPECT_EQ(gapsAfterEachShot, std::vector<int32_t>(16, 2));
 }
 
 }  // namespace

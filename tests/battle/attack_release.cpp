@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/attack_initialisers.h"
 #include "battle/attack_spawner.h"
-#include "shell/angles.h"
 #include "shell/attack_tables.h"
 
 namespace {
@@ -18,59 +16,7 @@ void MakeStale(BattleObject& record) {
   record.vz = 5.0f;
 }
 
-int32_t FirstFree() {
-  for (int32_t i = 0; i < SHOT_CAPACITY; ++i) {
-    if (g_Shots[i].state == 0) return i;
-  }
-  return -1;
-}
-
-// The fields the spawner fills before it calls the initialiser.
-BattleObject& TakeShot(int32_t index, const BattleObject& source, int32_t attack, int32_t slot) {
-  BattleObject& shot = g_Shots[index];
-  shot.characterId = source.characterId;
-  shot.attackNumber = attack;
-  shot.state = 1;
-  shot.hitCooldown = 0;
-  shot.knockdownMeter = static_cast<float>(index);
-  shot.slot = static_cast<int16_t>(slot);
-  shot.gauge = static_cast<float>(slot);
-  shot.timer = 0;
-  shot.timer2 = 0;
-  shot.z = 0.0f;
-  const AttackSpec& entry = g_AttackTables[slot].attacks[attack - 1];
-  g_ShotHitInfo[index] = ShotHitInfo{entry.damage, entry.knockback, entry.hitRadius,
-                                     static_cast<uint16_t>(entry.hitType), entry.drawOnTop};
-  return shot;
-}
-
 }  // namespace
-
-Initialiser InitialiserFor(int32_t characterId) {
-  switch (characterId) {
-    case 0:
-      return InitAttackForChar0;
-    case 1:
-    case 6:
-    case 7:
-      return InitAttackForChar1;
-    case 2:
-      return InitAttackForChar2;
-    case 3:
-      return InitAttackForChar3;
-    case 4:
-      return InitAttackForChar4;
-    case 5:
-      return InitAttackForChar5;
-    case 8:
-      return InitAttackForChar8;
-    case 10:
-      return InitAttackForChar10;
-    case OWNER_ID_ARENA_HAZARD:
-      return InitAttackForArenaHazard;
-  }
-  return nullptr;
-}
 
 void AttackInitTest::SetUp() {
   BattleTest::SetUp();
@@ -81,7 +27,6 @@ void AttackInitTest::Fresh() {
   ResetBattle();
   for (BattleObject& shot : g_Shots) MakeStale(shot);
   for (ShotHitInfo& info : g_ShotHitInfo) info = ShotHitInfo{};
-  gapsAfterEachShot.clear();
 }
 
 BattleObject& AttackInitTest::Shooter(int16_t character, int32_t heading, int32_t slot) {
@@ -100,16 +45,15 @@ BattleObject& AttackInitTest::Shooter(int16_t character, int32_t heading, int32_
 }
 
 std::vector<int32_t> AttackInitTest::Release(BattleObject& source, int32_t attack, int32_t slot) {
-  const Initialiser init = InitialiserFor(source.characterId);
+  bool wasFree[SHOT_CAPACITY];
+  for (int32_t i = 0; i < SHOT_CAPACITY; ++i) wasFree[i] = g_Shots[i].state == 0;
+  SpawnAttack(source, attack, slot);
+  // Records are taken first-free, so the order of the indices is the order
+  // the shots were made in.
   std::vector<int32_t> made;
-  int32_t remaining = 0;
-  do {
-    const int32_t index = FirstFree();
-    if (index < 0 || init == nullptr) break;
-    remaining = init(source, TakeShot(index, source, attack, slot), remaining);
-    made.push_back(index);
-    gapsAfterEachShot.push_back(source.timer2);
-  } while (remaining > 0);
+  for (int32_t i = 0; i < SHOT_CAPACITY; ++i) {
+    if (wasFree[i] && g_Shots[i].state != 0) made.push_back(i);
+  }
   return made;
 }
 
@@ -148,4 +92,17 @@ void AttackInitTest::CheckTable(const std::vector<AttackExpect>& rows,
     EXPECT_FLOAT_EQ(source.vx, row.push);
     EXPECT_EQ(g_ShotsFired[source.slot], static_cast<int32_t>(row.shots.size()));
   }
+}
+
+std::vector<int32_t> AttackInitTest::GapsAfterEachShot(
+    const std::function<BattleObject&()>& makeSource, int32_t attack, int32_t count) {
+  std::vector<int32_t> gaps;
+  for (int32_t n = 1; n <= count; ++n) {
+    Fresh();
+    BattleObject& source = makeSource();
+    for (int32_t i = n; i < SHOT_CAPACITY; ++i) g_Shots[i].state = 1;
+    EXPECT_EQ(Release(source, attack).size(), static_cast<size_t>(n)) << "with " << n << " free";
+    gaps.push_back(source.timer2);
+  }
+  return gaps;
 }

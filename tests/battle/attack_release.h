@@ -1,7 +1,8 @@
-// Shots made the way the attack spawner makes them, so that each character's
-// attacks can be checked on their own: records taken first-free with stale
-// values left from an earlier use, the shared fields filled, then the owner's
-// initialiser called again while it asks for more shots.
+// Releases through the attack spawner, so that each character's attacks are
+// checked along the whole chain that makes them: records taken first-free
+// with stale values left from an earlier use, the shared fields and hit data
+// filled, the owner's initialiser called while it asks for more shots, and
+// the velocity and trail set last.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +21,6 @@ constexpr float UNTOUCHED_PUSH = 0.25f;
 // What every free record held from its earlier use.
 constexpr float STALE_SPEED = 99.0f;
 constexpr int32_t STALE_HEADING = 77;
-
-using Initialiser = int32_t (*)(BattleObject&, BattleObject&, int32_t);
-
-// The initialiser the spawner picks for an owner character id; null for none.
-Initialiser InitialiserFor(int32_t characterId);
 
 // One shot as a table expects it, after a release from a source at
 // (SOURCE_X, SOURCE_Y) facing 0: its offset from the source, heading, speed.
@@ -51,8 +47,7 @@ class AttackInitTest : public BattleTest {
   // character's attack table loaded, the gap and velocity at the untouched
   // marks.
   BattleObject& Shooter(int16_t character, int32_t heading = 0, int32_t slot = 1);
-  // One release; the indices of the shots made, in order. The source's gap
-  // after each call is kept in gapsAfterEachShot.
+  // One release; the indices of the shots made, in order.
   std::vector<int32_t> Release(BattleObject& source, int32_t attack, int32_t slot);
   std::vector<int32_t> Release(BattleObject& source, int32_t attack) {
     return Release(source, attack, source.slot);
@@ -64,6 +59,9 @@ class AttackInitTest : public BattleTest {
   // the release's owner slot.
   void CheckTable(const std::vector<AttackExpect>& rows,
                   const std::function<BattleObject&()>& makeSource);
-
-  std::vector<int32_t> gapsAfterEachShot;
+  // The source's gap after each shot of a release of `count` shots: for
+  // n = 1 to count, the gap after a release from a fresh source that finds
+  // only n free records.
+  std::vector<int32_t> GapsAfterEachShot(const std::function<BattleObject&()>& makeSource,
+                                         int32_t attack, int32_t count);
 };

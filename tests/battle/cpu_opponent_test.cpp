@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "battle/battle_fixture.h"
@@ -60,7 +61,28 @@ class CpuOpponentTest : public BattleTest {
     g_CpuPressUp[0] = g_CpuPressDown[0] = g_CpuPressLeft[0] = g_CpuPressRight[0] = 0;
     for (int b = 0; b < GAME_BUTTONS; ++b) g_CpuPressButton[b][0] = 0;
   }
+
+  // One think from a mode and timer with nothing pressed and every button
+  // held long, so a press shows as a fresh one.
+  static void ThinkFrom(int32_t mode, int32_t t) {
+    ClearPresses();
+    for (int b = 0; b < GAME_BUTTONS; ++b) g_HeldButton[b][0] = 50;
+    SetMode(mode, t);
+    Think();
+  }
+
+  static int32_t Pressed(int32_t button) { return g_CpuPressButton[button - 1][0]; }
 };
+
+// The CPU draws its chances from the seeded generator, so counts over many
+// thinks are the same on every run; they must lie within a fifth of what
+// the chance gives.
+::testing::AssertionResult AboutRate(int count, int trials, double chance) {
+  const double expected = trials * chance;
+  if (std::abs(count - expected) <= 0.2 * expected + 2.0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << count << " in " << trials << ", expected about " << expected;
+}
 
 TEST_F(CpuOpponentTest, ItThinksOnlyInARunningBattleOutsideFreezesAndItsOwnSpells) {
   struct Case {
@@ -358,6 +380,130 @@ TEST_F(CpuOpponentTest, TheEvasionEndsInAnApproachThatScansAgain) {
   Think();
   EXPECT_EQ(g_CpuMode[0], CPU_MODE_ATTACK);
   EXPECT_EQ(g_CpuTarget[0], 1);
+}
+
+// The style buttons: button 4 held at random through an attack and at an
+// evasion, button 3 (the movement skill) at the decisions of an approach,
+// never on Easy, and of an evasion, more often the harder the CPU.
+TEST_F(CpuOpponentTest, TheStyleButtonsArePressedByChanceAndDifficulty) {
+  struct Case {
+    const char* name;
+    int32_t mode;
+    int32_t t;  // before the frame's count-down
+    int32_t difficulty;
+    int32_t button;
+    int32_t shortest, longest;  // frames
+    int32_t oneIn;              // 0: never
+  };
+  const Case cases[] = {
+      {"attacking", CPU_MODE_ATTACK, 31, 1, 4, 20, 52, 25},
+      {"evading", CPU_MODE_EVADE, 40, 2, 4, 38, 38, 5},
+      {"approach on Easy", CPU_MODE_APPROACH, 40, 0, 3, 0, 0, 0},
+      {"approach on Normal", CPU_MODE_APPROACH, 40, 1, 3, 3, 3, 13},
+      {"approach on Lunatic", CPU_MODE_APPROACH, 40, 3, 3, 3, 3, 13},
+      {"evasion on Easy", CPU_MODE_EVADE, 40, 0, 3, 3, 3, 16},
+      {"evasion on Normal", CPU_MODE_EVADE, 40, 1, 3, 3, 3, 13},
+      {"evasion on Lunatic", CPU_MODE_EVADE, 40, 3, 3, 3, 3, 7},
+  };
+  constexpr int kThinks = 12000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_GameConfig.difficulty = c.difficulty;
+    int presses = 0;
+    int32_t shortest = INT32_MAX;
+    int32_t longest = 0;
+    for (int i = 0; i < kThinks; ++i) {
+      Place(0, 320, 240);
+      ThinkFrom(c.mode, c.t);
+      const int32_t frames = Pressed(c.button);
+      if (frames == 0) continue;
+      ++presses;
+      shortest = std::min(shortest, frames);
+      longest = std::max(longest, frames);
+      ASSERT_EQ(g_HeldButton[c.button - 1][0], 0) << "a fresh press";
+    }
+    EXPECT_TRUE(AboutRate(presses, kThinks, c.oneIn == 0 ? 0.0 : 1.0 / c.oneIn));
+    if (presses > 0) {
+      EXPECT_EQ(shortest, c.shortest);
+      EXPECT_EQ(longest, c.longest);
+    }
+  }
+}
+
+// After the attack button, the spell card (button 5) or the power-up
+// (buttons 1 and 2 together), each for one frame: the spell card more often
+// while the CPU is protected, the power-up more often when it is also low.
+TEST_F(CpuOpponentTest, AnAttackDecisionMayDeclareASpellCardOrAPowerUp) {
+  struct Case {
+    const char* name;
+    int32_t invulnerable;
+    int32_t hp;
+  };
+  const Case cases[] = {
+      {"unprotected", 0, 800},
+      {"unprotected and low", 0, 150},
+      {"protected", 60, 800},
+      {"protected and low", 60, 150},
+  };
+  constexpr int kThinks = 20000;
+  g_GameConfig.difficulty = DIFFICULTY_NORMAL;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int spells = 0;
+    int powerUps = 0;
+    for (int i = 0; i < kThinks; ++i) {
+      g_InvulnTimer[0] = c.invulnerable;
+      Player(0).hp = c.hp;
+      ThinkFrom(CPU_MODE_ATTACK, 49);
+      if (Pressed(GAME_BUTTON_SPELL) != 0) {
+        ++spells;
+        ASSERT_EQ(Pressed(GAME_BUTTON_SPELL), 1);
+        ASSERT_EQ(g_HeldButton[GAME_BUTTON_SPELL - 1][0], 0);
+      }
+      if (Pressed(GAME_BUTTON_ATTACK_A) != 0 && Pressed(GAME_BUTTON_ATTACK_B) != 0) {
+        ++powerUps;
+        ASSERT_EQ(Pressed(GAME_BUTTON_ATTACK_A), 1);
+        ASSERT_EQ(Pressed(GAME_BUTTON_ATTACK_B), 1);
+      }
+    }
+    // The chances in turn: a spell card 1 in 49; while protected, one 1 in
+    // 9; a power-up 1 in 65; while protected and below 200 hp, one 1 in 9.
+    const bool protectedNow = c.invulnerable > 0;
+    const bool low = protectedNow && c.hp < 200;
+    const double first = 1.0 / 49;
+    const double protectedSpell = protectedNow ? 1.0 / 9 : 0.0;
+    const double rest = (1 - first) * (1 - protectedSpell);
+    const double powerUp = rest * (1.0 / 65 + (64.0 / 65) * (low ? 1.0 / 9 : 0.0));
+    EXPECT_TRUE(AboutRate(spells, kThinks, first + (1 - first) * protectedSpell));
+    EXPECT_TRUE(AboutRate(powerUps, kThinks, powerUp));
+  }
+}
+
+// On Easy only one attack decision in 257 may go on to a spell card or a
+// power-up at all.
+TEST_F(CpuOpponentTest, OnEasySpellCardsAndPowerUpsAreRare) {
+  struct Case {
+    int32_t difficulty;
+    double gate;
+  };
+  constexpr int kThinks = 200000;
+  // Protected and low: the chance of either, once past the gate.
+  const double anyPress = 1.0 / 49 + (48.0 / 49) * (1.0 / 9) +
+                          (48.0 / 49) * (8.0 / 9) * (1.0 / 65) +
+                          (48.0 / 49) * (8.0 / 9) * (64.0 / 65) * (1.0 / 9);
+  for (const Case& c : {Case{DIFFICULTY_EASY, 1.0 / 257}, Case{DIFFICULTY_NORMAL, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    g_GameConfig.difficulty = c.difficulty;
+    int specials = 0;
+    for (int i = 0; i < kThinks; ++i) {
+      g_InvulnTimer[0] = 60;
+      Player(0).hp = 150;
+      ThinkFrom(CPU_MODE_ATTACK, 49);
+      const bool powerUp = Pressed(GAME_BUTTON_ATTACK_A) != 0 && Pressed(GAME_BUTTON_ATTACK_B) != 0;
+      if (Pressed(GAME_BUTTON_SPELL) != 0 || powerUp) ++specials;
+    }
+    EXPECT_TRUE(AboutRate(specials, kThinks, c.gate * anyPress));
+  }
 }
 
 }  // namespace

@@ -51,6 +51,23 @@ TEST_F(ShotGeometryTest, RangeAndBoxTestsTruncateAndExcludeTheEdge) {
   EXPECT_TRUE(CheckBoxOverlap(0.0f, 0.0f, 0.0f, -15.5f, 10, 8));
 }
 
+// The measured angle grows with y down the screen; turned into the game's
+// convention it comes out one step past the heading of the direction: a
+// point straight up is at 65, not 64.
+TEST_F(ShotGeometryTest, TheAngleBetweenTwoPointsIsOnePastTheirHeading) {
+  struct Case {
+    float toX, toY;
+    int32_t angle;
+  };
+  const Case cases[] = {
+      {330.0f, 240.0f, 1},  {320.0f, 230.0f, 65}, {310.0f, 240.0f, 129}, {320.0f, 250.0f, 193},
+      {330.0f, 230.0f, 33}, {320.0f, 240.0f, 1},  {330.9f, 240.9f, 1},   {310.0f, 250.0f, 161},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AngleFromTo(320.0f, 240.0f, c.toX, c.toY), c.angle) << c.toX << ", " << c.toY;
+  }
+}
+
 TEST_F(ShotGeometryTest, HomingTakesTheNearestEnemyInsideTheWindowAcrossAngleZero) {
   struct Case {
     int32_t heading;

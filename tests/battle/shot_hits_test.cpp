@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/arena_map.h"
+#include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/shot_geometry.h"
 #include "battle/shot_placement.h"
@@ -12,6 +14,7 @@
 #include "shell/angles.h"
 #include "shell/attack_tables.h"
 #include "shell/main_loop.h"
+#include "shell/numeric.h"
 
 namespace {
 
@@ -283,16 +286,41 @@ TEST_F(ShotHitsTest, APlayerKeptUpAtNoHitPointsIsKnockedOutOnce) {
   EXPECT_EQ(Player(1).state, STATE_IDLE);  // it falls at its next reaction
 }
 
-TEST_F(ShotHitsTest, AHitThatGivesItsDamageBackKnocksNobodyOut) {
-  Player(1).hp = 40;
-  ShotAtPlayer1(ShotOf(0, 6, {144, 64, 16, HIT_TYPE_SINGLE, 0}));
+// The hits that give their damage back knock out nobody they leave
+// standing: no knock-out is counted and the victim keeps its shots. A victim
+// already at 0 hp stays down, and the knock-out step runs for it as usual.
+TEST_F(ShotHitsTest, AHitThatGivesItsDamageBackKnocksOutOnlyWhomItLeavesDown) {
+  struct Case {
+    int16_t owner;
+    int32_t attack;
+    int32_t hp;
+    bool shotsCancelled;
+  };
+  const Case cases[] = {
+      {0, 6, 40, false}, {10, 6, 40, false}, {4, 5, 40, false}, {5, 6, 40, false}, {4, 5, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "owner " << c.owner << " attack " << c.attack << " hp " << c.hp);
+    ResetBattle();
+    StartFight(3);
+    Player(1).hp = c.hp;
+    ShotSetup own = ShotOf(3, 1);
+    own.slot = 1;
+    own.x = 500.0f;
+    own.y = 400.0f;
+    PlaceShot(3, own);
+    // Knock-back 1: no knockdown, which would cancel the shots itself.
+    ShotAtPlayer1(ShotOf(c.owner, c.attack, {144, 1, 16, HIT_TYPE_SINGLE, 0}));
 
-  EXPECT_TRUE(Hit());
+    ASSERT_TRUE(Hit());
 
-  EXPECT_EQ(Player(1).hp, 40);
-  EXPECT_EQ(g_DamageDealt[0], 144);
-  EXPECT_EQ(g_KnockOuts[0], 0);
-  EXPECT_EQ(Player(1).state, STATE_KNOCKDOWN);
+    EXPECT_EQ(Player(1).hp, c.hp);
+    EXPECT_EQ(g_DamageDealt[0], 144);
+    EXPECT_EQ(g_KnockOuts[0], 0);
+    EXPECT_EQ(g_Score[0], 100);
+    EXPECT_EQ(g_Shots[3].state == 0, c.shotsCancelled);
+  }
 }
 
 TEST_F(ShotHitsTest, ASpellCardBreaksAtAHit) {
@@ -425,7 +453,7 @@ TEST_F(ShotHitsTest, CharacterFivesGrabFreezesTheBattleAndTakesNoHitPoints) {
   EXPECT_EQ(g_Shots[kShot].state, 0);
 }
 
-TEST_F(ShotHitsTest, TheFallingObjectsBeamSendsAKnockedDownVictimDownThroughTheMap) {
+TEST_F(ShotHitsTest, TheFallingObjectsBeamSendsOnlyAKnockedDownVictimThroughTheMap) {
   ShotSetup setup = ShotOf(OWNER_ID_ARENA_HAZARD, 2, {24, 55, 16, HIT_TYPE_BEAM, 0});
   setup.slot = HAZARD_ATTACK_SLOT;
   ShotAtPlayer1(setup);
@@ -434,15 +462,31 @@ TEST_F(ShotHitsTest, TheFallingObjectsBeamSendsAKnockedDownVictimDownThroughTheM
   EXPECT_EQ(Player(1).knockAngle, 192);
   EXPECT_EQ(g_SkipMapCollision[1], 1);
 
-  // A victim of power 4 only slides (knock-back 49) and keeps to the map.
+  // A victim of power 4 only slides (knock-back 49) and keeps to the map:
+  // it stops at the blocks below instead of sliding into them.
   ResetBattle();
   StartFight(3);
+  for (int32_t column = 8; column <= 12; ++column) {
+    for (int32_t row = 5; row <= 12; ++row) g_MapCells[row * MAP_COLUMNS + column] = 2;
+  }
   g_HandicapPower[1] = 4;
+  BattleObject& victim = Player(1);
+  victim.x = victim.trailX[0] = 330.0f;
+  victim.y = victim.trailY[0] = 110.0f;
   ShotAtPlayer1(setup);
   ASSERT_TRUE(Hit());
-  EXPECT_EQ(Player(1).state, STATE_HIT_SLIDE);
-  EXPECT_EQ(Player(1).knockAngle, 192);
+  EXPECT_EQ(victim.state, STATE_HIT_SLIDE);
+  EXPECT_EQ(victim.knockAngle, 192);
   EXPECT_EQ(g_SkipMapCollision[1], 0);
+  g_Shots[kShot].state = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    UpdateBattleObjects();
+    ASSERT_EQ(
+        FindMapBlockInBox(TruncToInt(victim.x), TruncToInt(victim.y), 32, 32, 16, nullptr, nullptr),
+        0)
+        << "inside a block after " << frame + 1 << " updates, at y " << victim.y;
+  }
+  EXPECT_EQ(victim.state, STATE_IDLE);
 }
 
 TEST_F(ShotHitsTest, AHoldingShotLetsGoOfTheHeldPlayerOnlyWhenTimer2NamesOne) {

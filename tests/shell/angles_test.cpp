@@ -42,10 +42,6 @@ TEST_F(AnglesTest, EveryOctantFollowsItsBaseAndSign) {
   }
 }
 
-TEST_F(AnglesTest, HeadingConversionStraightUpIsOnePast) {
-  EXPECT_EQ((257 - GetAngleBetween(0, 0, 0, -10)) & 255, 65);
-}
-
 TEST_F(AnglesTest, FarAwayPointsStayInRange) {
   struct Case {
     int32_t x1, y1, x2, y2, angle;

@@ -3,6 +3,8 @@
 // damage and breaking, items, hazards, blinking and tints; and F1.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
@@ -456,41 +458,52 @@ TEST_F(BattleFrameTest, TheAuraShrinksWithItsBarAndNeedsOneToShow) {
   }
 }
 
-// Clock-driven turns and pulses take the clock within the turn first, so a
-// battle left running for months draws as before.
+// Clock-driven turns and pulses take the clock within their cycle first, so
+// a battle left running for months draws as it did on a clock of the same
+// phase: turned shots, rings, auras, pulses and the hazard.
 TEST_F(BattleFrameTest, ClocksNearTheirLimitDrawWithoutOverflow) {
-  LoadBattle({0, 1, 2, 5}, 4);
-  for (int32_t s = 0; s < 4; ++s) {
-    Place(s, 100.0f + 120.0f * s, 240.0f);
-    g_PowerUpFrames[s] = 100;
-    g_SpellBar[s] = g_SpellBarMax[s] = 100;
-    g_LowLifeLatch[s] = 1;
-    g_SkipMapCollision[s] = 0;
+  // Every cycle the frame runs on divides this: the 256 steps of a turn
+  // and the pulses of 24 and 6 frames.
+  constexpr int32_t kCycles = 256 * 3 * 5;
+  constexpr int32_t kLate = INT32_MAX - 2;
+  constexpr int32_t kSamePhase = kLate % kCycles + kCycles;
+  // Arena 1 on black, and arena 4 with its light shafts.
+  for (int32_t arena : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << "arena " << arena);
+    LoadBattle({0, 1, 2, 5}, arena);
+    BlackBackground();
+    for (int32_t s = 0; s < 4; ++s) {
+      Place(s, 100.0f + 120.0f * s, 240.0f);
+      g_PowerUpFrames[s] = 100;
+      g_SpellBar[s] = g_SpellBarMax[s] = 100;
+      g_LowLifeLatch[s] = 1;
+      g_SkipMapCollision[s] = 0;
+    }
+    g_Familiars[0].slot = 0;
+    g_ArenaHazards[0].state = 1;
+    g_ArenaHazards[0].characterId = 0;
+    const int16_t owners[] = {1, 5, 51, 51};
+    const int32_t attacks[] = {5, 2, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+      BattleObject& shot = g_Shots[i];
+      shot.state = 1;
+      shot.characterId = owners[i];
+      shot.attackNumber = attacks[i];
+      shot.timer = 30;
+      shot.x = 160.0f + 100.0f * static_cast<float>(i);
+      shot.y = 360.0f;
+    }
+    const auto frameAt = [this](int32_t clock) -> std::vector<uint32_t> {
+      g_SceneClock = clock;
+      g_TimeLeft = 5000;
+      Draw();
+      return kit::headless::BackBufferPixels();
+    };
+    frameAt(INT32_MAX);
+    const std::vector<uint32_t> late = frameAt(kLate);
+    EXPECT_TRUE(late == frameAt(kSamePhase)) << "the same phase, the same picture";
+    EXPECT_FALSE(late == frameAt(kSamePhase + 1)) << "the picture turns with the clock";
   }
-  g_Familiars[0].slot = 0;
-  g_ArenaHazards[0].state = 1;
-  g_ArenaHazards[0].characterId = 0;
-  const int16_t owners[] = {1, 5, 51, 51};
-  const int32_t attacks[] = {5, 2, 1, 2};
-  for (int i = 0; i < 4; ++i) {
-    BattleObject& shot = g_Shots[i];
-    shot.state = 1;
-    shot.characterId = owners[i];
-    shot.attackNumber = attacks[i];
-    shot.timer = 30;
-    shot.x = 320.0f;
-    shot.y = 240.0f;
-  }
-  for (int32_t clock : {INT32_MAX - 2, INT32_MAX}) {
-    g_SceneClock = clock;
-    Draw();
-  }
-  g_SceneClock = INT32_MAX - 2;
-  Draw();
-  const uint32_t first = PixelAt(160, 300);
-  g_SceneClock = (INT32_MAX - 2) % 256;
-  Draw();
-  EXPECT_EQ(PixelAt(160, 300), first) << "the same step of the turn, the same picture";
 }
 
 TEST_F(BattleFrameTest, F1LeavesForTheTitleWithoutDrawingTheBattle) {

@@ -90,6 +90,12 @@ uint32_t DrawingTest::PixelAt(int x, int y) {
   return kit::headless::BackBufferPixels()[static_cast<size_t>(y) * SCREEN_WIDTH + x] & 0xFFFFFF;
 }
 
+int DrawingTest::LitPixels() {
+  int lit = 0;
+  for (uint32_t pixel : kit::headless::BackBufferPixels()) lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+  return lit;
+}
+
 uint32_t CellColour(const std::string& file, int cell) {
   return standin::CellColor("Resource\\" + file + ".dat", cell);
 }
@@ -120,4 +126,37 @@ std::string NameOfColour(uint32_t rgb) {
 
 ::testing::AssertionResult ShowsCell(int x, int y, const std::string& file, int cell) {
   return ShowsColour(x, y, CellColour(file, cell));
+}
+
+Corner MarkedCorner(int cx, int cy, int halfWidth, int halfHeight) {
+  const uint32_t plain = DrawingTest::PixelAt(cx, cy);
+  // The number stands 2 px in from the cell's frame, 3 x 5 px per digit.
+  constexpr int kFrom = 2;
+  constexpr int kTo = 8;
+  constexpr int kContrast = 48;
+  const auto differs = [plain](uint32_t seen) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int a = static_cast<int>((seen >> shift) & 0xFF);
+      const int b = static_cast<int>((plain >> shift) & 0xFF);
+      if (std::abs(a - b) > kContrast) return true;
+    }
+    return false;
+  };
+  Corner found = NO_CORNER;
+  for (int corner = TOP_LEFT; corner < NO_CORNER; ++corner) {
+    const bool right = corner == TOP_RIGHT || corner == BOTTOM_RIGHT;
+    const bool bottom = corner == BOTTOM_RIGHT || corner == BOTTOM_LEFT;
+    bool marked = false;
+    for (int i = kFrom; i < kTo && !marked; ++i) {
+      for (int j = kFrom; j < kTo && !marked; ++j) {
+        const int x = right ? cx + halfWidth - 1 - i : cx - halfWidth + i;
+        const int y = bottom ? cy + halfHeight - 1 - j : cy - halfHeight + j;
+        marked = differs(DrawingTest::PixelAt(x, y));
+      }
+    }
+    if (!marked) continue;
+    if (found != NO_CORNER) return NO_CORNER;
+    found = static_cast<Corner>(corner);
+  }
+  return found;
 }

@@ -26,6 +26,8 @@ class DrawingTest : public BattleTest {
  public:
   // 0xRRGGBB of the back buffer; 0 outside the screen.
   static uint32_t PixelAt(int x, int y);
+  // How many pixels of the back buffer are not black.
+  static int LitPixels();
 };
 
 // The colour of a cell of a stand-in file ("c_ka00" for Resource\c_ka00.dat).
@@ -39,3 +41,11 @@ std::string NameOfColour(uint32_t rgb);
 ::testing::AssertionResult ShowsColour(int x, int y, uint32_t rgb);
 // Whether the pixel shows that cell of the file, drawn opaque.
 ::testing::AssertionResult ShowsCell(int x, int y, const std::string& file, int cell);
+
+// Corners of a picture's footprint on the screen, clockwise from the top left.
+enum Corner : int { TOP_LEFT, TOP_RIGHT, BOTTOM_RIGHT, BOTTOM_LEFT, NO_CORNER };
+// The corner of the footprint (2 halfWidth x 2 halfHeight, centred on
+// (cx, cy), over black) where a stand-in cell's number shows: the corner
+// whose inside differs from the plain colour at the centre. NO_CORNER for
+// none or more than one.
+Corner MarkedCorner(int cx, int cy, int halfWidth, int halfHeight);

@@ -158,6 +158,29 @@ TEST_F(EffectDrawingTest, PicturesOfTheLaterCharacters) {
   for (const Case& c : cases) Check(c);
 }
 
+// The effects characters 6, 7 and 10 draw from a partner's sheets show in a
+// line-up without the partner: the flight's trail, the spell card's circle
+// and the charge sparks.
+TEST_F(EffectDrawingTest, BorrowedPicturesShowWithoutThePartner) {
+  struct Case {
+    int16_t character;
+    int32_t kind;
+    int32_t life;
+  };
+  const Case cases[] = {{6, 16, 12}, {7, 16, 12}, {7, 19, 24}, {10, 12, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "character " << c.character << " kind " << c.kind);
+    LoadBattle({c.character, 9}, 1);
+    BlackBackground();
+    Player(0).x = 320.0f;
+    Player(0).y = 240.0f;
+    Player(0).timer = 380;
+    BattleObject entry = Entry(c.kind, c.life, 320.0f, c.kind == 19 ? 240.0f - 2010.0f : 240.0f);
+    DrawEffectEntry(entry, 0);
+    EXPECT_GT(LitPixels(), 0);
+  }
+}
+
 TEST_F(EffectDrawingTest, PixelSparksPlotOnePixel) {
   LoadBattle({0, 2}, 1);
   BlackBackground();

@@ -168,6 +168,46 @@ TEST_F(ShotDrawingTest, CharactersFourToTen) {
   for (const Case& c : cases) Check(c);
 }
 
+// Every character's drawn attacks show in a line-up where it is the only
+// character with sheets of its own: none borrows a partner's pictures that
+// the loader would leave out.
+TEST_F(ShotDrawingTest, EveryCharactersShotsShowWithoutAPartner) {
+  struct Drawn {
+    int16_t character;
+    std::vector<int32_t> attacks;
+  };
+  const Drawn table[] = {
+      {0, {1, 2, 3, 4, 5, 7, 8}},       {1, {1, 2, 3, 4, 5, 7, 8}},
+      {2, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {3, {1, 2, 3, 4, 5, 6}},
+      {4, {1, 2, 3, 4, 6, 7, 8}},       {5, {1, 2, 3, 4, 7, 8}},
+      {6, {1, 2, 3, 4, 7, 8}},          {7, {1, 2, 3, 4, 7, 8}},
+      {8, {1, 2, 3, 4, 5, 7, 9, 10}},   {9, {1, 2, 3}},
+      {10, {1, 2, 3, 4, 5, 7, 8, 9}},
+  };
+  for (const Drawn& row : table) {
+    // Character 9 has no sheets: it keeps the line-up free of partners.
+    LoadBattle({row.character, 9}, 1);
+    BlackBackground();
+    BattleObject& owner = Player(0);
+    owner.x = 320.0f;
+    owner.y = 240.0f;
+    owner.timer = 380;
+    for (int32_t attack : row.attacks) {
+      SCOPED_TRACE(testing::Message() << "character " << row.character << " attack " << attack);
+      BattleObject shot{};
+      shot.state = 1;
+      shot.characterId = row.character;
+      shot.attackNumber = attack;
+      shot.timer = 2;
+      shot.x = 320.0f;
+      shot.y = 240.0f;
+      ClearScreen();
+      DrawShotEntry(shot, 0);
+      EXPECT_GT(LitPixels(), 0);
+    }
+  }
+}
+
 // Character 4's attack 2 sits on its player, turned with it: facing left
 // it is mirrored. The picture's number marks its top-left corner.
 TEST_F(ShotDrawingTest, Character4sBlastIsMirroredWhenItsPlayerFacesLeft) {
@@ -195,6 +235,35 @@ TEST_F(ShotDrawingTest, Character4sBlastIsMirroredWhenItsPlayerFacesLeft) {
     EXPECT_EQ(numberRight, facing == 128);
     if (facing == 128) {
       EXPECT_EQ(shot.heading, 0) << "turned half a turn";
+    }
+  }
+}
+
+// The trails that most owners share, through character 3's crystal: image i
+// stands at trail point 3 - i once the age is past 8 - 2i, brighter the
+// nearer it is to the shot.
+TEST_F(ShotDrawingTest, TrailImagesAppearOnceTheShotIsPastTheirAge) {
+  LoadBattle({3, 2}, 1);
+  BlackBackground();
+  for (int32_t age = 2; age <= 9; ++age) {
+    BattleObject shot{};
+    shot.state = 1;
+    shot.characterId = 3;
+    shot.attackNumber = 2;
+    shot.timer = age;
+    shot.x = 320.0f;
+    shot.y = 400.0f;
+    for (int k = 0; k < TRAIL_LENGTH; ++k) {
+      shot.trailX[k] = 80.0f + 120.0f * static_cast<float>(k);
+      shot.trailY[k] = 100.0f;
+    }
+    ClearScreen();
+    DrawShotEntry(shot, 0);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "age " << age << " trail image " << i);
+      const bool shown = age > 8 - 2 * i;
+      const int x = 80 + 120 * (3 - i);
+      EXPECT_TRUE(ShowsColour(x, 100, shown ? Faded(CellColour("shot11", 1), 32 * (i + 1)) : 0));
     }
   }
 }
