@@ -77,7 +77,7 @@ TEST_F(CpuBattleRun, EveryCpuFighterWalksAttacksAndFiresWithNobodyAtTheKeys) {
 }
 
 int RunTool(const std::string& cpu, int frame, const fs::path& png) {
-  return RunHeadless("--dir '" + testing_support::StandinDataDir() + "' --frames " +
+  return RunHeadless("--dir '" + testing_support::StandinGameDir() + "' --frames " +
                      std::to_string(frame) +
                      " --battle \"players=4 chars=2,3,2,3 costumes=0,0,1,1 arena=2 cpu=" + cpu +
                      "\"" + ScreenshotAt(frame, png));
