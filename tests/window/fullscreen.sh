@@ -9,10 +9,14 @@ display_settings 0
 start_game
 window="$(find_window)"
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)
-eval "$(xdotool getwindowgeometry --shell "$window")"
+for ((tries = 50; tries > 0; tries--)); do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$WIDTH $HEIGHT $X $Y" = "$screen_width $screen_height 0 0" ] && break
+  sleep 0.1
+done
 echo "screen $screen_width x $screen_height, window $WIDTH x $HEIGHT at $X, $Y"
-if [ "$WIDTH $HEIGHT $X $Y" != "$screen_width $screen_height 0 0" ]; then
-  echo "FAIL: the full-screen window does not cover the screen"
+if [ "$tries" = 0 ]; then
+  echo "FAIL: the full-screen window did not cover the screen within 5 s"
   exit 1
 fi
 

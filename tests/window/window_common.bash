@@ -2,7 +2,10 @@
 # start directory with stand-in data, the game started in it, its window
 # found, its CPU time and the picture it shows.
 # Usage: source window_common.bash <path-to-korvanth> <path-to-make-standin-data>
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails unexpectedly names itself instead of ending the test
+# without a word.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 korvanth="$1"
 make_standin_data="$2"
@@ -131,9 +134,9 @@ wait_for_exit() {
 
 # CPU time of the game's threads, from the scheduler's run time of each one
 # in nanoseconds (/proc/PID/task/TID/schedstat): clock ticks of 10 ms are far
-# too coarse for a game that stands still. The threads are read every
-# quarter second, so a thread that starts during the measurement counts
-# whole and one that ends loses at most its last quarter second.
+# too coarse for a game that stands still. The threads are read about every
+# half second, so a thread that starts during the measurement counts whole
+# and one that ends loses at most its last half second.
 declare -A thread_first thread_last
 read_threads() {
   local task tid ns rest
@@ -147,24 +150,25 @@ read_threads() {
   done
 }
 
-# Measures the CPU the game uses over about $1 seconds: sets cpu_ns to its
-# nanoseconds and measured_us to the wall time the measurement took.
+# Measures the CPU the game uses over $1 seconds of wall time: sets cpu_ns
+# to its nanoseconds and measured_us to the wall time it took exactly.
 cpu_ns=0
 measured_us=0
 cpu_ns_over() {
-  local start=${EPOCHREALTIME/./} step tid total=0
+  local start=${EPOCHREALTIME/./} end tid
+  end=$((start + $1 * 1000000))
   thread_first=()
   thread_last=()
   read_threads first
-  for ((step = 0; step < $1 * 4; step++)); do
-    sleep 0.25
+  while [ "${EPOCHREALTIME/./}" -lt "$end" ]; do
+    sleep 0.5
     read_threads later
   done
   measured_us=$((${EPOCHREALTIME/./} - start))
+  cpu_ns=0
   for tid in "${!thread_last[@]}"; do
-    total=$((total + thread_last[$tid] - thread_first[$tid]))
+    cpu_ns=$((cpu_ns + thread_last[$tid] - thread_first[$tid]))
   done
-  cpu_ns=$total
 }
 
 # Milliseconds with one decimal, from nanoseconds.

@@ -41,7 +41,9 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
 }  // namespace
 
 bool SdlVideo::Open(const WindowSettings& settings) {
-  uint32_t flags = SDL_WINDOW_RESIZABLE;
+  // Hidden until it can be drawn on: trying an OpenGL renderer replaces the
+  // window with a new one, and only that one should ever be seen.
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT, flags);
@@ -49,14 +51,14 @@ bool SdlVideo::Open(const WindowSettings& settings) {
     LogLine("No window could be opened: %s", SDL_GetError());
     return false;
   }
-  windowId_ = SDL_GetWindowID(window_);
   vsync_ = settings.vsync;
   if (!CreateRenderer()) {
     Close();
     return false;
   }
-  // After the renderer: trying an OpenGL one makes a new X window.
   if (!settings.windowed) CoverDisplayWithoutWindowManager(window_);
+  SDL_ShowWindow(window_);
+  windowId_ = SDL_GetWindowID(window_);
   SizeChanged();
   SetCursorVisible(settings.cursorVisible);
   return true;
