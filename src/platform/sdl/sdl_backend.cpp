@@ -175,11 +175,11 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SHOWN:
       activity_.Shown();
-      video_.SizeChanged();
+      video_.WindowChanged();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
-      video_.SizeChanged();
+      video_.WindowChanged();
       break;
     case SDL_WINDOWEVENT_HIDDEN:
       activity_.Hidden();
@@ -190,7 +190,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       activity_.Restored();
-      video_.SizeChanged();
+      video_.WindowChanged();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       activity_.FocusGained();

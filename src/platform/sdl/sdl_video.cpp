@@ -59,7 +59,7 @@ bool SdlVideo::Open(const WindowSettings& settings) {
   if (!settings.windowed) CoverDisplayWithoutWindowManager(window_);
   SDL_ShowWindow(window_);
   windowId_ = SDL_GetWindowID(window_);
-  SizeChanged();
+  WindowChanged();
   SetCursorVisible(settings.cursorVisible);
   return true;
 }
@@ -93,7 +93,7 @@ void SdlVideo::SetVsync(bool vsync) {
 
 // The window system may give the window another size than SDL believes it
 // has; the picture is laid out for the size it really has.
-void SdlVideo::SizeChanged() {
+void SdlVideo::WindowChanged() {
   if (!window_) return;
   if (!X11WindowSize(window_, &areaWidth_, &areaHeight_)) {
     SDL_GetWindowSizeInPixels(window_, &areaWidth_, &areaHeight_);

@@ -25,7 +25,7 @@ class SdlVideo {
   void Present(const uint32_t* pixels);
   // Takes the window's size again; called on every window event that may
   // change it or lose what the window showed.
-  void SizeChanged();
+  void WindowChanged();
 
   uint32_t WindowId() const { return windowId_; }
   uint32_t WindowFlags() const { return window_ ? SDL_GetWindowFlags(window_) : 0; }
