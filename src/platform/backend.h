@@ -30,7 +30,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Opens the window (or its stand-in). False when the backend cannot start.
+  // Opens the window (or its stand-in). False when the backend cannot start,
+  // after one log line saying why.
   virtual bool Start(const WindowSettings& settings) = 0;
   virtual void Shutdown() = 0;
   virtual void SetTitle(const std::string& title) = 0;
@@ -54,6 +55,11 @@ class Backend {
   virtual int64_t NowMicroseconds() = 0;
   // Sleeps (or, headless, moves the clock on) by about that long.
   virtual void SleepMicroseconds(int64_t us) = 0;
+  // How long before a frame deadline the wait stops sleeping and spins on
+  // the clock, since sleeps wake late. A backend that knows how late its
+  // sleeps wake spins less.
+  virtual int64_t SpinBeforeDeadlineMicroseconds() { return kDefaultSpinUs; }
+  static constexpr int64_t kDefaultSpinUs = 1000;
   virtual LocalDateTime LocalTime() = 0;
 
   // Opens the audio device with the callback; false when there is none (the

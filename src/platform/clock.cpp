@@ -14,9 +14,6 @@ namespace {
 
 // Waits pump the window this often so it stays responsive.
 constexpr int64_t kWaitSliceUs = 5000;
-// The last stretch before a frame deadline is spun rather than slept:
-// sleeping wakes too late to hit the deadline closely.
-constexpr double kSpinUs = 1000.0;
 // The tick starts here so a counter whose last publication time starts at 0
 // publishes on the first frame.
 constexpr uint32_t kFirstTickMs = 1000;
@@ -35,6 +32,14 @@ void Sleep(int64_t us) {
   } else {
     std::this_thread::sleep_for(std::chrono::microseconds(us));
   }
+}
+
+// The last stretch before a frame deadline is spun rather than slept:
+// sleeping wakes too late to hit the deadline closely.
+double SpinBeforeDeadlineUs() {
+  kit::Backend* backend = kit::ActiveBackend();
+  return static_cast<double>(backend ? backend->SpinBeforeDeadlineMicroseconds()
+                                     : kit::Backend::kDefaultSpinUs);
 }
 
 }  // namespace
@@ -71,11 +76,12 @@ void SleepMilliseconds(int ms) {
 }
 
 void WaitForFrameDeadline(int64_t startUs, double periodUs) {
+  const double spinUs = SpinBeforeDeadlineUs();
   for (;;) {
     const double elapsed = static_cast<double>(GetMicrosecondCount(0) - startUs);
     if (elapsed >= periodUs) return;
     const double remaining = periodUs - elapsed;
-    if (remaining > kSpinUs) Sleep(static_cast<int64_t>(remaining - kSpinUs));
+    if (remaining > spinUs) Sleep(static_cast<int64_t>(remaining - spinUs));
   }
 }
 

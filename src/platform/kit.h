@@ -265,6 +265,10 @@ char* CopyText(char* destination, const char* source);
 // as the game's data expects: a CR LF pair reads as one LF and a
 // byte 0x1A ends the text. Returns nullptr on failure.
 FILE* OpenGameFile(const char* path, const char* mode);
+// 1 when nothing is at the game path (a settings file before its first
+// save), else 0: also for a path that cannot be looked at or leaves the
+// game's folder, so that opening it names the problem.
+int GameFileMissing(const char* path);
 // Replaces a game file safely: the bytes go to a new temporary file beside
 // it, every write and the close are checked, then it is renamed over the old
 // one, whose mode it keeps; missing folders are created. A file that is a

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/kit.h"
 #include "platform/log.h"
 
 namespace {
@@ -97,4 +99,11 @@ std::string kit::ResolveGamePath(const char* gamePath) {
     resolved += "/" + name;
   }
   return resolved;
+}
+
+int GameFileMissing(const char* path) {
+  const std::string resolved = kit::ResolveGamePath(path);
+  if (resolved.empty()) return 0;
+  struct stat info;
+  return stat(resolved.c_str(), &info) != 0 && errno == ENOENT ? 1 : 0;
 }

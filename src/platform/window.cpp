@@ -67,10 +67,8 @@ int StartKit() {
     kit::LogLine("StartKit: no backend chosen");
     return -1;
   }
-  if (!backend->Start(state.settings)) {
-    kit::LogLine("StartKit: the backend could not start");
-    return -1;
-  }
+  // The backend names the cause itself, in one line a player can act on.
+  if (!backend->Start(state.settings)) return -1;
   state.running = true;
   state.closed = false;
   kit::ResetRenderState();

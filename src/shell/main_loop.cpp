@@ -32,12 +32,6 @@ void CountUp(int32_t& counter) {
   counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
 }
 
-void ReadSettingsFiles() {
-  ReadDataFile("Data\\cnf.dat", DATA_FILE_DISPLAY_OR_OPTIONS);
-  ReadDataFile("Data\\config.sav", DATA_FILE_OPTIONS);
-  ReadDataFile("Data\\key.inf", DATA_FILE_KEYS);
-}
-
 // The display settings are tested as 0 or not, so a damaged file still asks
 // the kit for one of its two choices.
 void RequestScreen() {

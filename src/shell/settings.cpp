@@ -14,6 +14,18 @@ namespace {
 constexpr size_t kValueBytes = 4;
 constexpr int kMaxRecordValues = INPUT_SLOTS * GAME_BUTTONS;
 
+struct SettingsFile {
+  const char* path;
+  uint32_t kind;
+};
+
+// Start-up reads them in this order.
+constexpr SettingsFile kStartUpFiles[] = {
+    {"Data\\cnf.dat", DATA_FILE_DISPLAY_OR_OPTIONS},
+    {"Data\\config.sav", DATA_FILE_OPTIONS},
+    {"Data\\key.inf", DATA_FILE_KEYS},
+};
+
 // A record as the files hold it: its live values, in file order.
 struct Record {
   int32_t* values[kMaxRecordValues];
@@ -126,15 +138,39 @@ void ApplyDataFileBytes(uint32_t kind, const uint8_t* bytes, size_t size) {
   if (kind == DATA_FILE_KEYS) RepairUnholdableKeys();
 }
 
-void ReadDataFile(const char* path, uint32_t kind) {
+namespace {
+
+// False when the file is not there. A missing settings file is no error
+// (a first start has none), so it is not logged as one; a file that is there
+// and cannot be read is, by the kit.
+bool ReadRecordFile(const char* path, uint32_t kind) {
   Record record;
-  if (!RecordToRead(kind, &record)) return;
+  if (!RecordToRead(kind, &record)) return true;
+  if (GameFileMissing(path)) return false;
   FILE* file = OpenGameFile(path, "rb");
-  if (file == nullptr) return;
+  if (file == nullptr) return true;
   uint8_t bytes[kMaxRecordValues * kValueBytes];
   const size_t size = std::fread(bytes, 1, record.count * kValueBytes, file);
   std::fclose(file);
   ApplyDataFileBytes(kind, bytes, size);
+  return true;
+}
+
+}  // namespace
+
+void ReadDataFile(const char* path, uint32_t kind) {
+  ReadRecordFile(path, kind);
+}
+
+void ReadSettingsFiles() {
+  char missing[64];  // all three names fit
+  int length = 0;
+  for (const SettingsFile& file : kStartUpFiles) {
+    if (ReadRecordFile(file.path, file.kind)) continue;
+    length += std::snprintf(missing + length, sizeof missing - static_cast<size_t>(length), "%s%s",
+                            length > 0 ? ", " : "", file.path);
+  }
+  if (length > 0) KitLog("Settings not found, the defaults are used: %s", missing);
 }
 
 void WriteDataFile(const char* path, int32_t kind) {

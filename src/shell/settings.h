@@ -51,6 +51,10 @@ void WriteDataFile(const char* path, int32_t kind);
 // configuration, 3 the options) from path into the live copy; a missing file
 // changes nothing.
 void ReadDataFile(const char* path, uint32_t kind);
+// Start-up's reads: Data\cnf.dat, Data\config.sav, then Data\key.inf. The
+// files not there yet (all three on a first start) are named in one line
+// saying that their defaults are used.
+void ReadSettingsFiles();
 // What ReadDataFile does with the file's bytes: each complete 4-byte value
 // of the record is set in order; bytes past the record are ignored.
 void ApplyDataFileBytes(uint32_t kind, const uint8_t* bytes, size_t size);

@@ -115,7 +115,7 @@ class BattleRunTest : public ::testing::Test {
   // NAME.err beside the trace.
   int Run(const std::string& name, const std::string& arguments,
           const std::string& script = "") const {
-    std::string all = "--dir '" + testing_support::StandinDataDir() + "' " + arguments +
+    std::string all = "--dir '" + testing_support::StandinGameDir() + "' " + arguments +
                       " --trace '" + Path(name + ".txt") + "'";
     if (!script.empty()) {
       std::ofstream(Path(name + ".in")) << script;

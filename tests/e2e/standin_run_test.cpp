@@ -1,5 +1,6 @@
 // The newcomer's first run: stand-in data, then the real program on the
-// headless backend for two seconds of frames, without a missing file.
+// headless backend for two seconds of frames, without a missing file and
+// without an error for the settings a first start does not have yet.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,9 +32,13 @@ TEST(StandinRun, TheProgramRunsOnFreshStandinDataWithoutAMissingFile) {
   std::ifstream logFile(dir / "AppLog.txt");
   const std::string log{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
   std::istringstream lines(log);
-  // Settings files may be missing (the defaults hold); game data may not.
-  for (std::string line; std::getline(lines, line);)
+  // A first start: the settings are missing, which is information, not an
+  // error; no file is unreadable, game data least of all.
+  for (std::string line; std::getline(lines, line);) {
     EXPECT_EQ(line.find("Resource\\"), std::string::npos) << line;
+    EXPECT_EQ(line.find("cannot read"), std::string::npos) << line;
+  }
+  EXPECT_NE(log.find("Settings not found, the defaults are used"), std::string::npos) << log;
   fs::remove_all(dir);
 }
 

@@ -44,7 +44,7 @@ std::vector<int> Clocks(const fs::path& trace) {
 
 // korvanth-headless on the stand-in data; its exit code.
 int Headless(const std::string& arguments) {
-  return RunHeadless("--dir '" + testing_support::StandinDataDir() + "' " + arguments);
+  return RunHeadless("--dir '" + testing_support::StandinGameDir() + "' " + arguments);
 }
 
 int RunStory(const fs::path& work, const std::string& name, const std::string& script,

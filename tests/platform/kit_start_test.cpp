@@ -1,18 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
 #include "support/headless_kit.h"
+#include "support/standin_data.h"
 
 namespace {
 
-TEST(KitStart, FailsWithoutABackend) {
+TEST(KitStart, FailsWithoutABackendAndSaysSoInOneLine) {
+  const std::string previousDir = kit::StartDirectory();
+  const std::string dir = testing_support::FreshWorkDir("kit-start");
+  kit::SetStartDirectory(dir);
   kit::UseBackend(nullptr);
   EXPECT_EQ(StartKit(), -1);
   EXPECT_EQ(PresentFrame(), -1);
   EXPECT_EQ(ReadPadState(PAD_SOURCE_KEYBOARD_AND_PAD1), 0);
+  std::ifstream log(dir + "/AppLog.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "StartKit: no backend chosen\n");
+  kit::SetStartDirectory(previousDir);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(KitStart, SettingsMadeBeforeStartAreAppliedAndLaterOnesGoStraightThrough) {

@@ -9,8 +9,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "support/standin_data.h"
 
 namespace kit {
 namespace {
@@ -20,10 +28,25 @@ using Clock = std::chrono::steady_clock;
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The backend's log lines go to a folder of this test's own.
+    previousStartDir_ = StartDirectory();
+    dir_ = testing_support::FreshWorkDir("sdl");
+    SetStartDirectory(dir_);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     backend_ = MakeSdlBackend();
     ASSERT_TRUE(Start());
+  }
+
+  void TearDown() override {
+    backend_.reset();
+    SetStartDirectory(previousStartDir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::string Log() const {
+    std::ifstream in(dir_ + "/AppLog.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   bool Start() {
@@ -76,6 +99,8 @@ class SdlBackendTest : public ::testing::Test {
   }
 
   std::unique_ptr<Backend> backend_;
+  std::string dir_;
+  std::string previousStartDir_;
 };
 
 TEST_F(SdlBackendTest, KeysFollowKeyEventsOnly) {
@@ -199,6 +224,33 @@ TEST_F(SdlBackendTest, NoVideoMeansNoStartAndNoSoundMeansSilence) {
   backend_->LockAudio();  // harmless without a device
   backend_->UnlockAudio();
   EXPECT_TRUE(backend_->PumpEvents());
+}
+
+// Sound that starts but finds no device to play on (the disk driver cannot
+// write its file) or does not start at all: nothing of it stays running for
+// the rest of the run, and it is named in one line, however often the kit
+// tries.
+TEST_F(SdlBackendTest, SoundThatCannotPlayLeavesNothingRunningAndIsNamedOnce) {
+  const std::string unwritable = dir_ + "/no-such-folder/sound.raw";
+  setenv("SDL_DISKAUDIOFILE", unwritable.c_str(), 1);
+  for (const char* driver : {"disk", "no-such-driver"}) {
+    SCOPED_TRACE(driver);
+    backend_->Shutdown();
+    std::filesystem::remove(dir_ + "/AppLog.txt");
+    CloseLog();
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    ASSERT_TRUE(Start());
+    int rate = 0;
+    EXPECT_FALSE(backend_->OpenAudio([](void*, float*, int) {}, nullptr, &rate));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(backend_->OpenAudio([](void*, float*, int) {}, nullptr, &rate));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    const std::string log = Log();
+    EXPECT_NE(log.find("runs silent"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runs silent"), log.rfind("runs silent")) << log;
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 struct AudioProbe {

@@ -1,11 +1,13 @@
 // The SDL backend's window parts that need no window: where the picture lands,
-// when the game must stand still, and the clock conversion.
+// when the game must stand still, the clock conversion, the spin before a
+// deadline and the choice of video drivers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/video_drivers.h"
 #include "platform/sdl/window_activity.h"
 
 namespace kit {
@@ -107,12 +109,60 @@ TEST(SdlClock, TicksBecomeMicrosecondsWithoutOverflow) {
   }
 }
 
+TEST(WakeLateness, TheSpinCoversThreeInFourRecentWakeUpsWithinItsBounds) {
+  EXPECT_EQ(WakeLateness().SpinMicroseconds(), 1000) << "before any sleep";
+  const struct {
+    int64_t usual;  // 24 of the last 32 sleeps woke this late
+    int64_t rare;   // the other 8
+    int64_t spin;
+  } cases[] = {
+      {400, 5000, 450},                   // the rare late ones are not chased
+      {400, 0, 450},    {20, 5000, 100},  // at least the floor
+      {-30, -30, 100},                    // early is on time
+      {5000, 0, 1000},                    // at most the millisecond of a wait that knows nothing
+  };
+  for (const auto& c : cases) {
+    WakeLateness lateness;
+    for (int i = 0; i < 32; ++i) lateness.Note(i % 4 == 0 ? c.rare : c.usual);
+    EXPECT_EQ(lateness.SpinMicroseconds(), c.spin) << c.usual << " / " << c.rare;
+  }
+}
+
+TEST(WakeLateness, OnlyTheLast32SleepsCount) {
+  WakeLateness lateness;
+  for (int i = 0; i < 32; ++i) lateness.Note(900);
+  for (int i = 0; i < 32; ++i) lateness.Note(200);
+  EXPECT_EQ(lateness.SpinMicroseconds(), 250);
+}
+
 TEST(SdlClock, SystemMicrosecondsAdvanceWithASleep) {
   const int64_t before = SystemMicroseconds();
   SleepSystemMicroseconds(3000);
   const int64_t elapsed = SystemMicroseconds() - before;
   EXPECT_GE(elapsed, 3000);
   EXPECT_LT(elapsed, 1000000);
+}
+
+TEST(VideoDrivers, OnlyWindowSystemsWithADisplayUnlessTheUserChose) {
+  const struct {
+    const char* chosen;
+    const char* display;
+    const char* wayland;
+    const char* drivers;
+  } cases[] = {
+      {nullptr, ":0", nullptr, "x11"},
+      {nullptr, nullptr, "wayland-0", "wayland"},
+      {nullptr, ":1", "wayland-0", "x11,wayland"},
+      {nullptr, nullptr, nullptr, ""},  // no display: nothing to open a window on
+      {"", "", "", ""},
+      {"dummy", nullptr, nullptr, "dummy"},  // the user's choice stands
+      {"KMSDRM", ":0", nullptr, "KMSDRM"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VideoDriversFor(c.chosen, c.display, c.wayland), c.drivers)
+        << (c.chosen ? c.chosen : "-") << " " << (c.display ? c.display : "-") << " "
+        << (c.wayland ? c.wayland : "-");
+  }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "game_fixture.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "shell/input.h"
 
 namespace {
@@ -88,6 +90,32 @@ TEST_F(SettingsTest, MissingFilesKeepEveryDefault) {
                 g_DisplayConfig.halfRatePresent,
             0);
   EXPECT_EQ(g_KeyConfig[3][4], 0x100);
+}
+
+// A first start has no settings yet: that is said once, as information,
+// naming the files; a file that is there but cannot be read is an error.
+TEST_F(SettingsTest, StartUpNamesMissingFilesInOneLineAndUnreadableOnesAsErrors) {
+  const auto log = [this] {
+    const std::vector<uint8_t> bytes = ReadFile("AppLog.txt");
+    std::filesystem::remove(dir_ / "AppLog.txt");
+    kit::CloseLog();
+    return std::string(bytes.begin(), bytes.end());
+  };
+  ReadSettingsFiles();
+  EXPECT_EQ(log(),
+            "Settings not found, the defaults are used: Data\\cnf.dat, Data\\config.sav, "
+            "Data\\key.inf\n");
+
+  WriteFile("Data/config.sav", LittleEndianValues({2}));
+  WriteFile("Data/key.inf/not-a-file", {1});
+  ReadSettingsFiles();
+  const std::string second = log();
+  EXPECT_EQ(g_GameConfig.difficulty, 2);
+  EXPECT_NE(second.find("Settings not found, the defaults are used: Data\\cnf.dat\n"),
+            std::string::npos)
+      << second;
+  EXPECT_NE(second.find("cannot read file \"Data\\key.inf\""), std::string::npos) << second;
+  EXPECT_EQ(second.find("config.sav"), std::string::npos) << second;
 }
 
 TEST_F(SettingsTest, DisplaySettingsReadWithKindZero) {

@@ -39,22 +39,49 @@ void Generate(const fs::path& dir, const fs::path& tool) {
   if (mark >= 0) ::close(mark);
 }
 
+// The tests' own tree: build/standin is the run command's game folder, with
+// the player's settings and log in it, and no test touches it.
 std::string MakeStandinDataDir() {
   const fs::path binaryDir = KORVANTH_BINARY_DIR;
-  const fs::path dir = binaryDir / "standin";
+  const fs::path dir = binaryDir / "tests-standin";
   const fs::path tool = binaryDir / "make-standin-data";
   // Test processes run in parallel: one generates while the others wait.
-  const int lock = ::open((binaryDir / "standin.lock").c_str(), O_CREAT | O_RDWR, 0644);
+  const int lock = ::open((binaryDir / "tests-standin.lock").c_str(), O_CREAT | O_RDWR, 0644);
   if (lock >= 0) ::flock(lock, LOCK_EX);
   if (!IsCurrent(dir, tool)) Generate(dir, tool);
   if (lock >= 0) ::close(lock);
   return dir.string();
 }
 
+// A game directory removed again when the process ends.
+class ProcessGameDir {
+ public:
+  ProcessGameDir()
+      : dir_(fs::temp_directory_path() / ("korvanth-game-" + std::to_string(getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    LinkStandinResource(dir_.string());
+  }
+  ~ProcessGameDir() {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+  const fs::path& Path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
 }  // namespace
 
 const std::string& StandinDataDir() {
   static const std::string dir = MakeStandinDataDir();
+  return dir;
+}
+
+const std::string& StandinGameDir() {
+  static const ProcessGameDir gameDir;
+  static const std::string dir = gameDir.Path().string();
   return dir;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include "platform/log.h"
+#include "platform/sdl/quiet_alsa.h"
 
 namespace kit {
 
@@ -29,6 +30,9 @@ bool SdlAudio::Open(AudioCallback callback, void* user, int* rate) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     LogLine("No sound device, the game runs silent: %s", SDL_GetError());
+    // A started subsystem keeps a hot-plug thread waking every second for
+    // the rest of the run, even while the game stands still.
+    StopSubsystem();
     return false;
   }
   if (rate) *rate = obtained.freq;
@@ -43,8 +47,7 @@ void SdlAudio::Close() {
 
 void SdlAudio::Shutdown() {
   Close();
-  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  subsystemStarted_ = false;
+  StopSubsystem();
   subsystemTried_ = false;
 }
 
@@ -61,12 +64,20 @@ void SdlAudio::Unlock() {
 }
 
 // Audio starts apart from the window so a machine without sound still plays.
+// It is tried once per start of the backend, so a machine without sound is
+// named once.
 bool SdlAudio::StartSubsystem() {
   if (subsystemTried_) return subsystemStarted_;
   subsystemTried_ = true;
+  QuietAlsa();
   subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!subsystemStarted_) LogLine("Sound is off, the game runs silent: %s", SDL_GetError());
   return subsystemStarted_;
+}
+
+void SdlAudio::StopSubsystem() {
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystemStarted_ = false;
 }
 
 void SdlAudio::Forward(void* self, Uint8* stream, int length) {

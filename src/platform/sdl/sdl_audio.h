@@ -12,7 +12,8 @@ namespace kit {
 class SdlAudio {
  public:
   // Opens the default device and starts it; false (logged once) when there
-  // is none. `rate` receives the rate the device runs at.
+  // is none, and then the audio subsystem is stopped again and later calls
+  // fail at once until Shutdown. `rate` receives the rate the device runs at.
   bool Open(AudioCallback callback, void* user, int* rate);
   void Close();
   // Also ends SDL's audio subsystem, started by the first Open.
@@ -24,6 +25,7 @@ class SdlAudio {
 
  private:
   bool StartSubsystem();
+  void StopSubsystem();
   static void Forward(void* self, Uint8* stream, int length);
 
   SDL_AudioDeviceID device_ = 0;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/log.h"
 #include "platform/sdl/key_state.h"
 #include "platform/sdl/scancode_map.h"
@@ -9,14 +12,12 @@
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_joypads.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/video_drivers.h"
 #include "platform/sdl/window_activity.h"
 
 namespace kit {
 
 namespace {
-
-// How long one wait for events lasts while the game stands still.
-constexpr int kHoldWaitMs = 100;
 
 class SdlBackend final : public Backend {
  public:
@@ -36,6 +37,9 @@ class SdlBackend final : public Backend {
 
   int64_t NowMicroseconds() override { return SystemMicroseconds(); }
   void SleepMicroseconds(int64_t us) override { SleepSystemMicroseconds(us); }
+  int64_t SpinBeforeDeadlineMicroseconds() override {
+    return kit::SpinBeforeDeadlineMicroseconds();
+  }
   LocalDateTime LocalTime() override { return SystemLocalTime(); }
 
   bool OpenAudio(AudioCallback callback, void* user, int* rate) override {
@@ -46,6 +50,7 @@ class SdlBackend final : public Backend {
   void UnlockAudio() override { audio_.Unlock(); }
 
  private:
+  bool StartVideo();
   void Hold();
   void StartJoypads();
   void TakeWindowState();
@@ -63,10 +68,7 @@ class SdlBackend final : public Backend {
 
 bool SdlBackend::Start(const WindowSettings& settings) {
   Shutdown();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    LogLine("The video system could not start: %s", SDL_GetError());
-    return false;
-  }
+  if (!StartVideo()) return false;
   if (!video_.Open(settings)) {
     SDL_Quit();
     return false;
@@ -79,6 +81,23 @@ bool SdlBackend::Start(const WindowSettings& settings) {
   TakeWindowState();
   keys_.ReleaseAll();
   started_ = true;
+  return true;
+}
+
+// Only drivers that show a window are tried, unless the user chose one.
+bool SdlBackend::StartVideo() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string drivers =
+      VideoDriversFor(std::getenv("SDL_VIDEODRIVER"), display, std::getenv("WAYLAND_DISPLAY"));
+  if (drivers.empty()) {
+    LogLine("%s", kNoDisplayMessage);
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogLine("No window can be opened (DISPLAY=%s): %s", display ? display : "", SDL_GetError());
+    return false;
+  }
   return true;
 }
 
@@ -102,12 +121,13 @@ bool SdlBackend::PumpEvents() {
 }
 
 // The whole game stands still, its sound included, until the window is back
-// or closed.
+// or closed. The wait wakes for events only (SDL adds a look at the joypads
+// every few seconds): every wake-up costs a standing game CPU.
 void SdlBackend::Hold() {
   audio_.Pause(true);
   SDL_Event event;
   while (activity_.MustHold()) {
-    if (SDL_WaitEventTimeout(&event, kHoldWaitMs)) HandleEvent(event);
+    if (SDL_WaitEvent(&event)) HandleEvent(event);
   }
   audio_.Pause(false);
 }
@@ -155,6 +175,11 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SHOWN:
       activity_.Shown();
+      video_.WindowChanged();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+      video_.WindowChanged();
       break;
     case SDL_WINDOWEVENT_HIDDEN:
       activity_.Hidden();
@@ -165,6 +190,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       activity_.Restored();
+      video_.WindowChanged();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       activity_.FocusGained();

@@ -2,11 +2,49 @@
 
 #include <SDL.h>
 #include <sched.h>
+#include <sys/prctl.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 
 namespace kit {
+
+namespace {
+
+constexpr int64_t kSpinMarginUs = 50;
+constexpr int64_t kSpinFloorUs = 100;
+constexpr int64_t kSpinCeilingUs = 1000;
+
+// Per thread: only the game thread waits for deadlines.
+WakeLateness& ThreadLateness() {
+  thread_local WakeLateness lateness;
+  return lateness;
+}
+
+// The kernel may let a sleep run 50 us past its end to bunch wake-ups; the
+// game's sleeps are few and want their time.
+bool TightenTimerSlack() {
+  return prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+}
+
+}  // namespace
+
+WakeLateness::WakeLateness() {
+  lateUs_.fill(kSpinCeilingUs);
+}
+
+void WakeLateness::Note(int64_t lateUs) {
+  lateUs_[static_cast<size_t>(next_)] = std::max<int64_t>(lateUs, 0);
+  next_ = (next_ + 1) % kRecentSleeps;
+}
+
+int64_t WakeLateness::SpinMicroseconds() const {
+  std::array<int64_t, kRecentSleeps> sorted = lateUs_;
+  std::nth_element(sorted.begin(), sorted.begin() + (kCoveredSleeps - 1), sorted.end());
+  return std::clamp(sorted[kCoveredSleeps - 1] + kSpinMarginUs, kSpinFloorUs, kSpinCeilingUs);
+}
 
 int64_t TicksToMicroseconds(uint64_t counter, uint64_t frequency) {
   if (frequency == 0) return 0;
@@ -25,9 +63,17 @@ void SleepSystemMicroseconds(int64_t us) {
     sched_yield();
     return;
   }
+  thread_local const bool tight = TightenTimerSlack();
+  (void)tight;
+  const int64_t start = SystemMicroseconds();
   timespec wait{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
   timespec rest{};
   while (nanosleep(&wait, &rest) == -1 && errno == EINTR) wait = rest;
+  ThreadLateness().Note(SystemMicroseconds() - start - us);
+}
+
+int64_t SpinBeforeDeadlineMicroseconds() {
+  return ThreadLateness().SpinMicroseconds();
 }
 
 LocalDateTime SystemLocalTime() {

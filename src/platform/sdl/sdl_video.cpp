@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/x11_window.h"
 
 namespace kit {
 
@@ -11,16 +12,16 @@ namespace {
 
 constexpr unsigned kGlRendererName = 0x1F01;
 
-uint32_t RendererFlags(bool accelerated, bool vsync) {
-  uint32_t flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+uint32_t RendererFlags(bool vsync) {
+  uint32_t flags = SDL_RENDERER_ACCELERATED;
   if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   return flags;
 }
 
 // An OpenGL driver that draws on the processor (a machine without a graphics
-// card, a virtual X server) spends several times the work of SDL's software
-// renderer on every frame: upload, scaled draw, read-back. A renderer the
-// user chose by name is kept.
+// card, a virtual X server) spends several times the work of a plain copy on
+// every frame: upload, scaled draw, read-back. A renderer the user chose by
+// name is kept.
 bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
   SDL_RendererInfo info{};
@@ -40,7 +41,9 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
 }  // namespace
 
 bool SdlVideo::Open(const WindowSettings& settings) {
-  uint32_t flags = SDL_WINDOW_RESIZABLE;
+  // Hidden until it can be drawn on: trying an OpenGL renderer replaces the
+  // window with a new one, and only that one should ever be seen.
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT, flags);
@@ -48,12 +51,15 @@ bool SdlVideo::Open(const WindowSettings& settings) {
     LogLine("No window could be opened: %s", SDL_GetError());
     return false;
   }
-  windowId_ = SDL_GetWindowID(window_);
   vsync_ = settings.vsync;
   if (!CreateRenderer()) {
     Close();
     return false;
   }
+  if (!settings.windowed) CoverDisplayWithoutWindowManager(window_);
+  SDL_ShowWindow(window_);
+  windowId_ = SDL_GetWindowID(window_);
+  WindowChanged();
   SetCursorVisible(settings.cursorVisible);
   return true;
 }
@@ -63,6 +69,7 @@ void SdlVideo::Close() {
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   windowId_ = 0;
+  surface_ = SurfacePresenter();
 }
 
 void SdlVideo::SetTitle(const char* title) {
@@ -84,8 +91,26 @@ void SdlVideo::SetVsync(bool vsync) {
   if (!CreateRenderer()) LogLine("The renderer could not be made again: %s", SDL_GetError());
 }
 
+// The window system may give the window another size than SDL believes it
+// has; the picture is laid out for the size it really has.
+void SdlVideo::WindowChanged() {
+  if (!window_) return;
+  if (!X11WindowSize(window_, &areaWidth_, &areaHeight_)) {
+    SDL_GetWindowSizeInPixels(window_, &areaWidth_, &areaHeight_);
+  }
+  surface_.Repaint();
+}
+
 void SdlVideo::Present(const uint32_t* pixels) {
-  if (!renderer_) return;
+  if (!window_) return;
+  if (renderer_) {
+    PresentThroughRenderer(pixels);
+  } else {
+    surface_.Present(window_, pixels, areaWidth_, areaHeight_);
+  }
+}
+
+void SdlVideo::PresentThroughRenderer(const uint32_t* pixels) {
   SDL_UpdateTexture(texture_, nullptr, pixels, KIT_SCREEN_WIDTH * sizeof(uint32_t));
   int outputWidth = 0;
   int outputHeight = 0;
@@ -103,20 +128,12 @@ void SdlVideo::Present(const uint32_t* pixels) {
   SDL_RenderPresent(renderer_);
 }
 
-// An accelerated renderer when the system has one, else SDL's software one.
+// A renderer on the graphics card when the system has one, else the
+// window's own surface.
 bool SdlVideo::CreateRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(true, vsync_));
+  renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(vsync_));
   if (renderer_ && DrawsOnTheProcessor(renderer_)) DestroyRenderer();
-  if (!renderer_) {
-    // The software renderer's window surface goes straight to the window
-    // system, not through another OpenGL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(false, vsync_));
-  }
-  if (!renderer_) {
-    LogLine("No renderer could be made: %s", SDL_GetError());
-    return false;
-  }
+  if (!renderer_) return UseWindowSurface();
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                KIT_SCREEN_WIDTH, KIT_SCREEN_HEIGHT);
   if (!texture_) {
@@ -128,6 +145,18 @@ bool SdlVideo::CreateRenderer() {
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   smoothScaling_ = false;
+  return true;
+}
+
+// The surface goes straight to the window system, not through another
+// OpenGL texture.
+bool SdlVideo::UseWindowSurface() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_GetWindowSurface(window_) == nullptr) {
+    LogLine("No window surface to draw on: %s", SDL_GetError());
+    return false;
+  }
+  surface_.Repaint();
   return true;
 }
 
