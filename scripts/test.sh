@@ -18,9 +18,9 @@ echo "== sanitizer build"
 bash scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE window --timeout 1200
 
-echo "== thread sanitizer: the sound stress test"
+echo "== thread sanitizer: the sound stress test and the renderer's threads"
 bash scripts/build.sh tsan
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='SoundStress.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='SoundStress.*:RenderThreads*:HeavyFrameThreads.*'
 
 echo "== fuzz targets (${fuzz_seconds}s each)"
 bash scripts/build.sh fuzz
