@@ -4,7 +4,6 @@
 #include "battle/attack_spawner.h"
 #include "battle/battle_objects.h"
 #include "battle/battle_renderer.h"
-#include "battle/battle_sheets.h"
 #include "battle/items.h"
 #include "frontend/selection_state.h"
 #include "platform/files.h"

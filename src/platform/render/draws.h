@@ -39,7 +39,6 @@ struct MappedDraw {
   QuadMap map;
   SampleSource source;
   const SampleShape* shape;
-  int width, height;     // the picture's
   int rowBegin, rowEnd;  // the target rows whose pixel centres it may cover
   bool bilinear;
   BlendParams blend;

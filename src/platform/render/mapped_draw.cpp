@@ -270,8 +270,6 @@ bool MakeMappedDraw(const Image& target, Image& picture, const std::array<Point,
   out->bilinear = SmoothScaling();
   out->source = SampleSourceFor(picture, colorKey, ColorKey(), out->bilinear);
   out->shape = &SampleShapeOf(picture, colorKey, out->bilinear);
-  out->width = picture.width;
-  out->height = picture.height;
   out->blend = blend;
   return true;
 }
@@ -281,13 +279,13 @@ void Draw(Image& target, const MappedDraw& draw, Band band) {
   const int rowEnd = std::min(draw.rowEnd, band.bottom);
   if (rowBegin >= rowEnd) return;
   const QuadMap& map = draw.map;
-  SampleRuns runs(draw.width, draw.height, draw.bilinear, draw.source, draw.blend);
+  const int width = draw.picture->width, height = draw.picture->height;
+  SampleRuns runs(width, height, draw.bilinear, draw.source, draw.blend);
   if (map.affine) runs.SetSteady(map.m[0][0], map.m[1][0]);
   RowSpans spans(draw.corners, target.height);
 #if defined(__SSE2__)
   if (runs.Steady()) {
-    SteadyRows(map, *draw.shape, draw.width, draw.height, runs, target)
-        .Draw(spans, rowBegin, rowEnd);
+    SteadyRows(map, *draw.shape, width, height, runs, target).Draw(spans, rowBegin, rowEnd);
     return;
   }
 #endif
