@@ -35,14 +35,17 @@ std::string FirstDifference(const Pixels& expected, const Pixels& seen) {
 
 constexpr int kThreadCounts[] = {2, 3, 4};
 
-// Keeps the thread count the run started with for the tests after.
+// Puts back the thread count the run started with, for the tests after.
+class KeptThreadCount {
+ public:
+  ~KeptThreadCount() { kit::UseRenderThreads(count_); }
+
+ private:
+  const int count_ = kit::RenderThreads();
+};
+
 class RenderThreadsTest : public RenderTest {
  protected:
-  void TearDown() override {
-    kit::UseRenderThreads(startCount_);
-    RenderTest::TearDown();
-  }
-
   // The back buffer after the scene, drawn with that many threads from a
   // clean state and a black screen.
   static Pixels DrawnWith(int threads, const std::function<void()>& scene) {
@@ -62,7 +65,7 @@ class RenderThreadsTest : public RenderTest {
   }
 
  private:
-  const int startCount_ = kit::RenderThreads();
+  KeptThreadCount kept_;
 };
 
 // Opaque, half and fully transparent texels and the key colour, in a
@@ -183,17 +186,17 @@ TEST_F(RenderThreadsTest, WaitingDrawsShowTheirPictureAsItWas) {
   }
 }
 
-class RenderThreadsPresent : public testsupport::HeadlessKit {};
+class RenderThreadsPresent : public testsupport::HeadlessKit {
+  KeptThreadCount kept_;
+};
 
 TEST_F(RenderThreadsPresent, PresentingAndReadingTheScreenShowEveryDraw) {
-  const int count = kit::RenderThreads();
   kit::UseRenderThreads(4);
   DrawRectangle(10, 10, 600, 400, 0xFF123456u, 1);
   ASSERT_EQ(PresentFrame(), 0);
   EXPECT_EQ(kit::headless::PresentedFrame()[300 * 640 + 300], 0xFF123456u);
   DrawRectangle(0, 0, 640, 480, 0xFF654321u, 1);
   EXPECT_EQ(kit::headless::BackBufferPixels()[300 * 640 + 300], 0xFF654321u);
-  kit::UseRenderThreads(count);
 }
 
 TEST(RenderThreadCount, ComesFromTheEnvironmentOrTheCores) {
@@ -231,10 +234,10 @@ class HeavyFrameThreads : public ::testing::Test {
   }
 
   static inline std::string dir_, previousDir_;
+  KeptThreadCount kept_;
 };
 
 TEST_F(HeavyFrameThreads, EveryPixelIsWhatOneThreadGives) {
-  const int count = kit::RenderThreads();
   constexpr int kFrames = 3;
   auto frames = [](int threads) {
     kit::UseRenderThreads(threads);
@@ -252,7 +255,6 @@ TEST_F(HeavyFrameThreads, EveryPixelIsWhatOneThreadGives) {
     for (int f = 0; f < kFrames; ++f)
       EXPECT_EQ(FirstDifference(one[f], many[f]), "") << threads << " threads, frame " << f;
   }
-  kit::UseRenderThreads(count);
 }
 
 }  // namespace
