@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/render/draw_queue.h"
 #include "platform/render/image.h"
 #include "platform/render/kernels.h"
 #include "platform/render/render_state.h"
@@ -124,7 +125,9 @@ int MakeOurImage(const std::vector<uint32_t>& pixels, int width, int height) {
   return handle;
 }
 
+// On one thread, so each draw is done when it returns.
 void PrepareOurs(kit::SimdLevel level, const Pass& pass) {
+  kit::UseRenderThreads(1);
   kit::UseSimdLevel(level);
   kit::ResetRenderState();
   DeleteAllImages(0);

@@ -60,7 +60,7 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
 
 begin_stage "thread sanitizer"
 bash scripts/build.sh tsan
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='SoundStress.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='SoundStress.*:RenderThreads*:HeavyFrameThreads.*'
 
 begin_stage "fuzz targets"
 echo "(${fuzz_seconds}s each)"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/render/draw_paths.h"
+#include "platform/render/draws.h"
 #include "platform/render/visible_spans.h"
 
 namespace kit {
@@ -18,27 +18,27 @@ const Image& Source(const Image& target, const Image& picture, Image& scratch) {
 
 }  // namespace
 
-void BlitUnscaled(Image& target, const Image& picture, int sx, int sy, int w, int h, int64_t dx,
-                  int64_t dy, bool flipX, bool flipY, const BlendParams& blend) {
-  const int64_t i0 = std::max<int64_t>(0, -dx);
-  const int64_t i1 = std::min<int64_t>(w, target.width - dx);
-  const int64_t j0 = std::max<int64_t>(0, -dy);
-  const int64_t j1 = std::min<int64_t>(h, target.height - dy);
+void Draw(Image& target, const BlitDraw& draw, Band band) {
+  const int64_t i0 = std::max<int64_t>(0, -draw.dx);
+  const int64_t i1 = std::min<int64_t>(draw.w, target.width - draw.dx);
+  const int64_t j0 = std::max<int64_t>(0, band.top - draw.dy);
+  const int64_t j1 = std::min<int64_t>(draw.h, band.bottom - draw.dy);
   if (i0 >= i1 || j0 >= j1) return;
   Image scratch;
-  const Image& source = Source(target, picture, scratch);
-  static std::array<uint32_t, kMaxImageSide> reversed;
+  const Image& source = Source(target, *draw.picture, scratch);
+  // Each drawing thread flips into a row of its own.
+  thread_local std::array<uint32_t, kMaxImageSide> reversed;
   const int n = static_cast<int>(i1 - i0);
   const auto& blendRow = Kernels().blendRow;
   for (int64_t j = j0; j < j1; ++j) {
-    const int row = static_cast<int>(flipY ? sy + h - 1 - j : sy + j);
-    const uint32_t* src = source.Row(row) + sx;
-    uint32_t* dst = target.Row(static_cast<int>(dy + j)) + dx + i0;
-    if (flipX) {
-      for (int k = 0; k < n; ++k) reversed[k] = src[w - 1 - (i0 + k)];
-      blendRow(dst, reversed.data(), n, blend);
+    const int row = static_cast<int>(draw.flipY ? draw.sy + draw.h - 1 - j : draw.sy + j);
+    const uint32_t* src = source.Row(row) + draw.sx;
+    uint32_t* dst = target.Row(static_cast<int>(draw.dy + j)) + draw.dx + i0;
+    if (draw.flipX) {
+      for (int k = 0; k < n; ++k) reversed[k] = src[draw.w - 1 - (i0 + k)];
+      blendRow(dst, reversed.data(), n, draw.blend);
     } else {
-      BlendVisibleRow(dst, source, row, sx + static_cast<int>(i0), n, blend);
+      BlendVisibleRow(dst, source, row, draw.sx + static_cast<int>(i0), n, draw.blend);
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/kit.h"
-#include "platform/render/draw_paths.h"
+#include "platform/render/draw_queue.h"
 #include "platform/render/render_state.h"
 #include "platform/render/visible_spans.h"
 
@@ -13,27 +13,33 @@ namespace kit {
 
 namespace {
 
+// Draws into the target now or queues it; either way, later drawing
+// sources made from the target are remade.
+void DrawPicture(const AnyDraw& draw) {
+  Image& target = DrawTarget();
+  Submit(target, draw);
+  MarkDrawn(target);
+}
+
 // Draws the whole picture unscaled; -1 for a handle that names no image.
 int DrawWhole(int64_t x, int64_t y, int handle, int colorKey, bool flipX, bool flipY) {
-  Image* picture = FindImage(handle);
+  Image* picture = ImageToDraw(handle);
   if (picture == nullptr) return -1;
   BlendParams blend;
   if (!PictureBlend(colorKey != 0, &blend)) return 0;
-  Image& target = DrawTarget();
   PrepareVisibleSpans(*picture);
-  BlitUnscaled(target, *picture, 0, 0, picture->width, picture->height, x, y, flipX, flipY, blend);
-  MarkDrawn(target);
+  DrawPicture(BlitDraw{picture, 0, 0, picture->width, picture->height, x, y, flipX, flipY, blend});
   return 0;
 }
 
 int DrawOnto(const std::array<Point, 4>& corners, int handle, int colorKey) {
-  Image* picture = FindImage(handle);
+  Image* picture = ImageToDraw(handle);
   if (picture == nullptr) return -1;
   BlendParams blend;
   if (!PictureBlend(colorKey != 0, &blend)) return 0;
-  Image& target = DrawTarget();
-  DrawMapped(target, *picture, corners, colorKey != 0, blend);
-  MarkDrawn(target);
+  MappedDraw draw;
+  if (MakeMappedDraw(DrawTarget(), *picture, corners, colorKey != 0, blend, &draw))
+    DrawPicture(draw);
   return 0;
 }
 
@@ -52,7 +58,7 @@ int DrawImageMirrored(int x, int y, int handle, int colorKey) {
 // Reversed corners mirror (x2 < x1) or flip (y2 < y1) the picture; at its
 // own size it is copied pixel for pixel.
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int colorKey) {
-  const kit::Image* picture = kit::FindImage(handle);
+  const kit::Image* picture = kit::ImageToDraw(handle);
   if (picture == nullptr) return -1;
   const int64_t w = int64_t{x2} - x1, h = int64_t{y2} - y1;
   if (w == 0 || h == 0) return 0;
@@ -68,7 +74,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int colorKey)
 // before it is turned; a negative scale turns it half a turn more.
 int DrawImageRotated(int cx, int cy, double scale, double radians, int handle, int colorKey,
                      int mirror) {
-  const kit::Image* picture = kit::FindImage(handle);
+  const kit::Image* picture = kit::ImageToDraw(handle);
   if (picture == nullptr) return -1;
   if (scale == 0 || !std::isfinite(scale) || !std::isfinite(radians)) return 0;
   const int centreX = picture->width / 2, centreY = picture->height / 2;
@@ -103,7 +109,7 @@ int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 // destination rectangle, so a strip missing on the right shows on the left.
 int DrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height, int handle,
                   int colorKey, int mirror) {
-  kit::Image* picture = kit::FindImage(handle);
+  kit::Image* picture = kit::ImageToDraw(handle);
   if (picture == nullptr) return -1;
   const int64_t left = std::max<int64_t>(sourceX, 0);
   const int64_t right = std::min<int64_t>(int64_t{sourceX} + width, picture->width);
@@ -113,11 +119,9 @@ int DrawImagePart(int x, int y, int sourceX, int sourceY, int width, int height,
   kit::BlendParams blend;
   if (!kit::PictureBlend(colorKey != 0, &blend)) return 0;
   const int64_t dx = mirror != 0 ? int64_t{x} + sourceX + width - right : x + (left - sourceX);
-  kit::Image& target = kit::DrawTarget();
   kit::PrepareVisibleSpans(*picture);
-  kit::BlitUnscaled(target, *picture, static_cast<int>(left), static_cast<int>(top),
-                    static_cast<int>(right - left), static_cast<int>(bottom - top), dx,
-                    y + (top - sourceY), mirror != 0, false, blend);
-  kit::MarkDrawn(target);
+  kit::DrawPicture(kit::BlitDraw{picture, static_cast<int>(left), static_cast<int>(top),
+                                 static_cast<int>(right - left), static_cast<int>(bottom - top), dx,
+                                 y + (top - sourceY), mirror != 0, false, blend});
   return 0;
 }

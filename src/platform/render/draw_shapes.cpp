@@ -7,53 +7,28 @@
 #include <cstdlib>
 
 #include "platform/kit.h"
+#include "platform/render/draw_queue.h"
 #include "platform/render/render_state.h"
 
 namespace kit {
 
 namespace {
 
-// Blends the pixels x0 <= x < x1 of row y, clipped to the target.
-void FillSpan(Image& target, int64_t y, int64_t x0, int64_t x1, uint32_t color,
+// Blends the pixels x0 <= x < x1 of row y, clipped to the band and the
+// target.
+void FillSpan(Image& target, Band band, int64_t y, int64_t x0, int64_t x1, uint32_t color,
               const BlendParams& blend) {
-  if (y < 0 || y >= target.height) return;
+  if (y < band.top || y >= band.bottom) return;
   x0 = std::max<int64_t>(x0, 0);
   x1 = std::min<int64_t>(x1, target.width);
   if (x0 >= x1) return;
   Kernels().fillRow(target.Row(static_cast<int>(y)) + x0, color, static_cast<int>(x1 - x0), blend);
 }
 
-void FillBox(Image& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t color,
-             const BlendParams& blend) {
-  for (int64_t y = std::max<int64_t>(y1, 0); y < std::min<int64_t>(y2, target.height); ++y)
-    FillSpan(target, y, x1, x2, color, blend);
-}
-
-// Steps along the longer axis, only over the part inside the target, so a
-// line of any length costs at most one screen width or height. The other
-// coordinate is rounded half up from the exact line, as the classic
-// incremental line would place it.
-void DrawLine(Image& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t color,
-              const BlendParams& blend) {
-  const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
-  if (steep) std::swap(x1, y1), std::swap(x2, y2);
-  if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
-  const int64_t dx = x2 - x1, dy = y2 - y1;
-  const int64_t majorLimit = steep ? target.height : target.width;
-  const int64_t minorLimit = steep ? target.width : target.height;
-  for (int64_t a = std::max<int64_t>(x1, 0); a <= std::min(x2, majorLimit - 1); ++a) {
-    int64_t b = y1;
-    if (dx != 0) {
-      // Twice the product of two 33-bit spans needs more than 64 bits.
-      const __int128 twice = __int128{2} * (a - x1) * dy + dx;
-      b += static_cast<int64_t>(twice / (2 * dx) - (twice % (2 * dx) < 0));
-    }
-    if (b < 0 || b >= minorLimit) continue;
-    if (steep)
-      FillSpan(target, a, b, b + 1, color, blend);
-    else
-      FillSpan(target, b, a, a + 1, color, blend);
-  }
+void FillBox(Image& target, Band band, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+             uint32_t color, const BlendParams& blend) {
+  for (int64_t y = std::max<int64_t>(y1, band.top); y < std::min<int64_t>(y2, band.bottom); ++y)
+    FillSpan(target, band, y, x1, x2, color, blend);
 }
 
 // The half-width of the disc in row dy: the pixels whose centres lie within
@@ -67,75 +42,110 @@ int64_t HalfWidth(int64_t radius, int64_t dy) {
   return w;
 }
 
-// The outline is every pixel of the disc with a neighbour outside it.
-void DrawCircle(Image& target, int64_t cx, int64_t cy, int64_t radius, bool filled, uint32_t color,
-                const BlendParams& blend) {
-  const int64_t first = std::max<int64_t>(-radius, -cy);
-  const int64_t last = std::min<int64_t>(radius, target.height - 1 - cy);
-  for (int64_t dy = first; dy <= last; ++dy) {
-    const int64_t w = HalfWidth(radius, dy);
-    const int64_t inner =
-        filled ? w : std::min({w - 1, HalfWidth(radius, dy - 1), HalfWidth(radius, dy + 1)});
-    if (inner < 0 || filled) {
-      FillSpan(target, cy + dy, cx - w, cx + w + 1, color, blend);
-      continue;
-    }
-    FillSpan(target, cy + dy, cx - w, cx - inner, color, blend);
-    FillSpan(target, cy + dy, cx + inner + 1, cx + w + 1, color, blend);
-  }
+// Draws into the target now or queues it; either way, later drawing
+// sources made from the target are remade.
+void DrawShape(const AnyDraw& draw) {
+  Image& target = DrawTarget();
+  Submit(target, draw);
+  MarkDrawn(target);
 }
 
 }  // namespace
 
+void Draw(Image& target, const BoxDraw& draw, Band band) {
+  const int64_t x1 = draw.x1, y1 = draw.y1, x2 = draw.x2, y2 = draw.y2;
+  if (draw.filled || x2 - x1 <= 2 || y2 - y1 <= 2) {
+    FillBox(target, band, x1, y1, x2, y2, draw.color, draw.blend);
+    return;
+  }
+  FillSpan(target, band, y1, x1, x2, draw.color, draw.blend);
+  FillSpan(target, band, y2 - 1, x1, x2, draw.color, draw.blend);
+  FillBox(target, band, x1, y1 + 1, x1 + 1, y2 - 1, draw.color, draw.blend);
+  FillBox(target, band, x2 - 1, y1 + 1, x2, y2 - 1, draw.color, draw.blend);
+}
+
+// Steps along the longer axis, only over the part inside the target and
+// the band, so a line of any length costs at most one screen width or
+// height. The other coordinate is rounded half up from the exact line, as
+// the classic incremental line would place it.
+void Draw(Image& target, const LineDraw& draw, Band band) {
+  int64_t x1 = draw.x1, y1 = draw.y1, x2 = draw.x2, y2 = draw.y2;
+  const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
+  if (steep) std::swap(x1, y1), std::swap(x2, y2);
+  if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+  const int64_t dx = x2 - x1, dy = y2 - y1;
+  const int64_t majorFirst = steep ? band.top : 0;
+  const int64_t majorEnd = steep ? band.bottom : target.width;
+  const int64_t minorLimit = steep ? target.width : target.height;
+  for (int64_t a = std::max(x1, majorFirst); a <= std::min(x2, majorEnd - 1); ++a) {
+    int64_t b = y1;
+    if (dx != 0) {
+      // Twice the product of two 33-bit spans needs more than 64 bits.
+      const __int128 twice = __int128{2} * (a - x1) * dy + dx;
+      b += static_cast<int64_t>(twice / (2 * dx) - (twice % (2 * dx) < 0));
+    }
+    if (b < 0 || b >= minorLimit) continue;
+    if (steep)
+      FillSpan(target, band, a, b, b + 1, draw.color, draw.blend);
+    else
+      FillSpan(target, band, b, a, a + 1, draw.color, draw.blend);
+  }
+}
+
+// The outline is every pixel of the disc with a neighbour outside it.
+void Draw(Image& target, const CircleDraw& draw, Band band) {
+  const int64_t cx = draw.cx, cy = draw.cy, radius = draw.radius;
+  const int64_t first = std::max<int64_t>(-radius, band.top - cy);
+  const int64_t last = std::min<int64_t>(radius, band.bottom - 1 - cy);
+  for (int64_t dy = first; dy <= last; ++dy) {
+    const int64_t w = HalfWidth(radius, dy);
+    const int64_t inner =
+        draw.filled ? w : std::min({w - 1, HalfWidth(radius, dy - 1), HalfWidth(radius, dy + 1)});
+    if (inner < 0 || draw.filled) {
+      FillSpan(target, band, cy + dy, cx - w, cx + w + 1, draw.color, draw.blend);
+      continue;
+    }
+    FillSpan(target, band, cy + dy, cx - w, cx - inner, draw.color, draw.blend);
+    FillSpan(target, band, cy + dy, cx + inner + 1, cx + w + 1, draw.color, draw.blend);
+  }
+}
+
+void Draw(Image& target, const ClearDraw& /*draw*/, Band band) {
+  std::fill(target.Row(band.top), target.Row(band.bottom), 0xFF000000u);
+}
+
 }  // namespace kit
 
 int ClearDrawTarget() {
-  kit::Image& target = kit::DrawTarget();
-  std::fill(target.pixels.begin(), target.pixels.end(), 0xFF000000u);
-  kit::MarkDrawn(target);
+  kit::DrawShape(kit::ClearDraw{});
   return 0;
 }
 
 int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color) {
   kit::BlendParams blend;
   if (!kit::ShapeBlend(&blend)) return 0;
-  kit::Image& target = kit::DrawTarget();
-  kit::DrawLine(target, x1, y1, x2, y2, color, blend);
-  kit::MarkDrawn(target);
+  kit::DrawShape(kit::LineDraw{x1, y1, x2, y2, color, blend});
   return 0;
 }
 
 int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
   kit::BlendParams blend;
   if (x1 >= x2 || y1 >= y2 || !kit::ShapeBlend(&blend)) return 0;
-  kit::Image& target = kit::DrawTarget();
-  if (filled != 0 || x2 - x1 <= 2 || y2 - y1 <= 2) {
-    kit::FillBox(target, x1, y1, x2, y2, color, blend);
-  } else {
-    kit::FillSpan(target, y1, x1, x2, color, blend);
-    kit::FillSpan(target, int64_t{y2} - 1, x1, x2, color, blend);
-    kit::FillBox(target, x1, int64_t{y1} + 1, int64_t{x1} + 1, int64_t{y2} - 1, color, blend);
-    kit::FillBox(target, int64_t{x2} - 1, int64_t{y1} + 1, x2, int64_t{y2} - 1, color, blend);
-  }
-  kit::MarkDrawn(target);
+  kit::DrawShape(kit::BoxDraw{x1, y1, x2, y2, color, filled != 0, blend});
   return 0;
 }
 
 int DrawCircleShape(int x, int y, int radius, uint32_t color, int filled) {
   kit::BlendParams blend;
   if (radius <= 0 || !kit::ShapeBlend(&blend)) return 0;
-  kit::Image& target = kit::DrawTarget();
-  kit::DrawCircle(target, x, y, radius, filled != 0, color, blend);
-  kit::MarkDrawn(target);
+  kit::DrawShape(kit::CircleDraw{x, y, radius, color, filled != 0, blend});
   return 0;
 }
 
 int PlotPixel(int x, int y, uint32_t color) {
   kit::BlendParams blend;
   if (!kit::ShapeBlend(&blend)) return 0;
-  kit::Image& target = kit::DrawTarget();
-  kit::FillSpan(target, y, x, int64_t{x} + 1, color, blend);
-  kit::MarkDrawn(target);
+  kit::DrawShape(kit::BoxDraw{x, y, int64_t{x} + 1, int64_t{y} + 1, color, true, blend});
   return 0;
 }
 

@@ -64,13 +64,22 @@ struct Image {
 // 1..kMaxImageSide.
 std::unique_ptr<Image> MakeImage(int width, int height);
 
-// The image store behind the image handles.
+// The image store behind the image handles. Draws into the back buffer may
+// wait in a queue and read their pictures later (see draw_queue.h), so
+// everything here that hands out, adds or removes an image finishes them
+// first: whoever gets an image may read and change it.
 int AddImage(std::unique_ptr<Image> image);
 Image* FindImage(int handle);
 bool RemoveImage(int handle);
 void RemoveAllImages();
 
-// The 640 x 480 back buffer the game draws into and the kit presents.
+// The 640 x 480 back buffer the game draws into and the kit presents, with
+// every queued draw finished.
 Image& BackBuffer();
+
+// For the renderer: the image to draw from or into, and the back buffer,
+// while queued draws may still be waiting to read or change them.
+Image* ImageToDraw(int handle);
+Image& BackBufferToDraw();
 
 }  // namespace kit

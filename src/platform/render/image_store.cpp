@@ -1,5 +1,6 @@
 #include "platform/handle_table.h"
 #include "platform/kit.h"
+#include "platform/render/draw_queue.h"
 #include "platform/render/image.h"
 
 namespace kit {
@@ -24,22 +25,35 @@ std::unique_ptr<Image> MakeImage(int width, int height) {
 
 int AddImage(std::unique_ptr<Image> image) {
   if (!image) return -1;
+  FinishQueuedDraws();
   return Images().Add(std::move(image));
 }
 
 Image* FindImage(int handle) {
-  return Images().Find(handle);
+  FinishQueuedDraws();
+  return ImageToDraw(handle);
 }
 
 bool RemoveImage(int handle) {
+  FinishQueuedDraws();
   return Images().Remove(handle) != nullptr;
 }
 
 void RemoveAllImages() {
+  FinishQueuedDraws();
   Images().Clear();
 }
 
 Image& BackBuffer() {
+  FinishQueuedDraws();
+  return BackBufferToDraw();
+}
+
+Image* ImageToDraw(int handle) {
+  return Images().Find(handle);
+}
+
+Image& BackBufferToDraw() {
   static Image backBuffer = [] {
     Image image;
     image.width = KIT_SCREEN_WIDTH;

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/render/draw_paths.h"
+#include "platform/render/draws.h"
 #include "platform/render/quad_map.h"
 #include "platform/render/render_state.h"
 #include "platform/render/sample_copy.h"
@@ -256,25 +256,36 @@ class SteadyRows {
 
 }  // namespace
 
-void DrawMapped(Image& target, Image& picture, const std::array<Point, 4>& corners, bool colorKey,
-                const BlendParams& blend) {
-  QuadMap map;
-  if (!MapQuad(corners, picture.width, picture.height, &map)) return;
-  const bool bilinear = SmoothScaling();
-  SampleRuns runs(picture.width, picture.height, bilinear,
-                  SampleSourceFor(picture, colorKey, ColorKey(), bilinear), blend);
-  if (map.affine) runs.SetSteady(map.m[0][0], map.m[1][0]);
-  RowSpans spans(corners, target.height);
+bool MakeMappedDraw(const Image& target, Image& picture, const std::array<Point, 4>& corners,
+                    bool colorKey, const BlendParams& blend, MappedDraw* out) {
+  if (!MapQuad(corners, picture.width, picture.height, &out->map)) return false;
   double top = corners[0].y, bottom = corners[0].y;
   for (const Point& corner : corners)
     top = std::min(top, corner.y), bottom = std::max(bottom, corner.y);
-  const int rowEnd = FirstCentreFrom(bottom, target.height);
-  const int rowBegin = FirstCentreFrom(top, target.height);
+  out->rowBegin = FirstCentreFrom(top, target.height);
+  out->rowEnd = FirstCentreFrom(bottom, target.height);
+  if (out->rowBegin >= out->rowEnd) return false;
+  out->picture = &picture;
+  out->corners = corners;
+  out->bilinear = SmoothScaling();
+  out->source = SampleSourceFor(picture, colorKey, ColorKey(), out->bilinear);
+  out->shape = &SampleShapeOf(picture, colorKey, out->bilinear);
+  out->blend = blend;
+  return true;
+}
+
+void Draw(Image& target, const MappedDraw& draw, Band band) {
+  const int rowBegin = std::max(draw.rowBegin, band.top);
+  const int rowEnd = std::min(draw.rowEnd, band.bottom);
+  if (rowBegin >= rowEnd) return;
+  const QuadMap& map = draw.map;
+  const int width = draw.picture->width, height = draw.picture->height;
+  SampleRuns runs(width, height, draw.bilinear, draw.source, draw.blend);
+  if (map.affine) runs.SetSteady(map.m[0][0], map.m[1][0]);
+  RowSpans spans(draw.corners, target.height);
 #if defined(__SSE2__)
   if (runs.Steady()) {
-    SteadyRows(map, SampleShapeOf(picture, colorKey, bilinear), picture.width, picture.height, runs,
-               target)
-        .Draw(spans, rowBegin, rowEnd);
+    SteadyRows(map, *draw.shape, width, height, runs, target).Draw(spans, rowBegin, rowEnd);
     return;
   }
 #endif

@@ -49,14 +49,14 @@ void ResetRenderState() {
 Image& DrawTarget() {
   RenderState& state = State();
   if (state.target != DRAW_TARGET_BACK_BUFFER) {
-    if (Image* image = FindImage(state.target)) return *image;
+    if (Image* image = ImageToDraw(state.target)) return *image;
     state.target = DRAW_TARGET_BACK_BUFFER;
   }
-  return BackBuffer();
+  return BackBufferToDraw();
 }
 
 void MarkDrawn(Image& target) {
-  if (&target != &BackBuffer()) ++target.revision;
+  if (&target != &BackBufferToDraw()) ++target.revision;
 }
 
 bool SmoothScaling() {
@@ -85,7 +85,7 @@ bool ShapeBlend(BlendParams* out) {
 }  // namespace kit
 
 int SetDrawTarget(int target) {
-  if (target != DRAW_TARGET_BACK_BUFFER && kit::FindImage(target) == nullptr) return -1;
+  if (target != DRAW_TARGET_BACK_BUFFER && kit::ImageToDraw(target) == nullptr) return -1;
   kit::State().target = target;
   return 0;
 }

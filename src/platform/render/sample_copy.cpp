@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/draw_queue.h"
+
 namespace kit {
 
 namespace {
@@ -103,8 +105,11 @@ void MakeBlocks(const Image& image, SampleCopy& copy) {
 SampleSource SampleSourceFor(Image& image, bool colorKey, uint32_t key, bool bilinear) {
   SampleCopy& copy = colorKey ? image.keyedCopy : image.plainCopy;
   if (!colorKey) key = 0;
-  if (!copy.ready || copy.revision != image.revision || copy.key != key)
+  if (!copy.ready || copy.revision != image.revision || copy.key != key) {
+    // Queued draws may still read the copy being replaced.
+    if (copy.ready) FinishQueuedDraws();
     MakeCopy(image, colorKey, key, copy);
+  }
   if (!bilinear) return {copy.pixels.data(), image.width + 1};
   if (!copy.blocksReady) MakeBlocks(image, copy);
   const int stride = image.width + 1;

@@ -1,0 +1,89 @@
+#include "platform/render/draw_queue.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/render/worker_pool.h"
+
+namespace kit {
+
+namespace {
+
+// More bands than threads, so a thread that finishes early takes another
+// band and a crowded part of the screen does not keep one thread busy
+// alone.
+constexpr int kBandRows = 16;
+// A game that draws for long without presenting still keeps its queue
+// within bounds.
+constexpr size_t kMostQueued = 1 << 14;
+
+struct Renderer {
+  int threads =
+      RenderThreadsFor(std::getenv("KORVANTH_RENDER_THREADS"), std::thread::hardware_concurrency());
+  std::vector<AnyDraw> queue;
+  std::unique_ptr<WorkerPool> pool;
+};
+
+Renderer& TheRenderer() {
+  static Renderer renderer;
+  return renderer;
+}
+
+void DrawBand(void* context, int band) {
+  const auto& queue = *static_cast<const std::vector<AnyDraw>*>(context);
+  Image& target = BackBufferToDraw();
+  const Band rows{band * kBandRows, std::min((band + 1) * kBandRows, target.height)};
+  for (const AnyDraw& draw : queue) std::visit([&](const auto& d) { Draw(target, d, rows); }, draw);
+}
+
+}  // namespace
+
+void Submit(Image& target, const AnyDraw& draw) {
+  Renderer& renderer = TheRenderer();
+  if (&target == &BackBufferToDraw() && renderer.threads > 1) {
+    renderer.queue.push_back(draw);
+    if (renderer.queue.size() >= kMostQueued) FinishQueuedDraws();
+    return;
+  }
+  FinishQueuedDraws();
+  std::visit([&](const auto& d) { Draw(target, d, Band{0, target.height}); }, draw);
+}
+
+void FinishQueuedDraws() {
+  Renderer& renderer = TheRenderer();
+  if (renderer.queue.empty()) return;
+  if (!renderer.pool) renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
+  const int bands = (BackBufferToDraw().height + kBandRows - 1) / kBandRows;
+  renderer.pool->Run(bands, DrawBand, &renderer.queue);
+  renderer.queue.clear();
+}
+
+const std::vector<AnyDraw>& QueuedDraws() {
+  return TheRenderer().queue;
+}
+
+int RenderThreads() {
+  return TheRenderer().threads;
+}
+
+int RenderThreadsFor(const char* value, unsigned cores) {
+  if (value != nullptr) {
+    char* end = nullptr;
+    const long count = std::strtol(value, &end, 10);
+    if (end != value && *end == '\0' && count >= 1 && count <= kMaxRenderThreads)
+      return static_cast<int>(count);
+  }
+  return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
+void UseRenderThreads(int count) {
+  FinishQueuedDraws();
+  Renderer& renderer = TheRenderer();
+  renderer.threads = std::clamp(count, 1, kMaxRenderThreads);
+  renderer.pool.reset();
+}
+
+}  // namespace kit

@@ -1,0 +1,60 @@
+#include "platform/render/worker_pool.h"
+
+namespace kit {
+
+WorkerPool::WorkerPool(int threads) {
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { Serve(); });
+}
+
+WorkerPool::~WorkerPool() {
+  stopping_.store(true, std::memory_order_release);
+  round_.fetch_add(1, std::memory_order_release);
+  round_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void WorkerPool::Run(int tasks, Job job, void* context) {
+  if (tasks <= 0) return;
+  job_ = job;
+  context_ = context;
+  finished_.store(0, std::memory_order_relaxed);
+  const uint32_t round = round_.load(std::memory_order_relaxed) + 1;
+  claims_.store(uint64_t{round} << 32 | uint64_t(tasks) << 16, std::memory_order_release);
+  round_.store(round, std::memory_order_release);
+  round_.notify_all();
+  Work(round);
+  for (int done = finished_.load(std::memory_order_acquire); done < tasks;
+       done = finished_.load(std::memory_order_acquire))
+    finished_.wait(done, std::memory_order_acquire);
+}
+
+bool WorkerPool::Claim(uint32_t round, int* task, int* tasks) {
+  uint64_t claims = claims_.load(std::memory_order_acquire);
+  do {
+    *task = static_cast<int>(claims & 0xFFFF);
+    *tasks = static_cast<int>((claims >> 16) & 0xFFFF);
+    if (claims >> 32 != round || *task >= *tasks) return false;
+  } while (!claims_.compare_exchange_weak(claims, claims + 1, std::memory_order_acq_rel,
+                                          std::memory_order_acquire));
+  return true;
+}
+
+void WorkerPool::Work(uint32_t round) {
+  int task, tasks;
+  while (Claim(round, &task, &tasks)) {
+    job_(context_, task);
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == tasks) finished_.notify_one();
+  }
+}
+
+void WorkerPool::Serve() {
+  uint32_t seen = 0;
+  for (;;) {
+    round_.wait(seen, std::memory_order_acquire);
+    seen = round_.load(std::memory_order_acquire);
+    if (stopping_.load(std::memory_order_acquire)) return;
+    Work(seen);
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,46 @@
+// A few threads that share out numbered tasks with the thread that hands
+// them over, and sleep while there are none.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace kit {
+
+class WorkerPool {
+ public:
+  using Job = void (*)(void* context, int task);
+
+  // `threads` counts the caller too: threads - 1 workers are started.
+  explicit WorkerPool(int threads);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Runs job(context, task) for every task 0 .. tasks - 1 (at most
+  // kMaxTasks), each once on some thread, the caller's among them, and
+  // returns when all are done. Called from one thread at a time.
+  void Run(int tasks, Job job, void* context);
+  static constexpr int kMaxTasks = 0xFFFF;
+
+ private:
+  bool Claim(uint32_t round, int* task, int* tasks);
+  void Work(uint32_t round);
+  void Serve();
+
+  // The round in its top half, the round's task count and the next task
+  // to claim in 16 bits each: a worker that wakes after its round has
+  // ended claims nothing from the next.
+  std::atomic<uint64_t> claims_{0};
+  // Workers sleep on it until a round starts (or they are stopped).
+  std::atomic<uint32_t> round_{0};
+  std::atomic<int> finished_{0};
+  std::atomic<bool> stopping_{false};
+  Job job_ = nullptr;
+  void* context_ = nullptr;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace kit
