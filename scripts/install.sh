@@ -11,7 +11,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont
   libpixman-1-dev libfreetype-dev fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
 )
 
 missing=()

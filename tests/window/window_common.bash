@@ -13,7 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "skipped: no X display"
   exit 77
 fi
-for tool in xdotool import convert; do
+for tool in xdotool xprop import convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed"
     exit 77
@@ -23,11 +23,19 @@ done
 work="$(mktemp -d)"
 game_pid=""
 
+# An X server started without -noreset resets when its last client leaves,
+# and refuses connections meanwhile: the game ending on a key press would
+# make the release of that key fail. A quiet client held for the whole test
+# keeps the server up.
+xprop -root -spy >/dev/null 2>&1 &
+keep_server_pid=$!
+
 stop_game() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
     kill "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
   fi
+  kill "$keep_server_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap stop_game EXIT
