@@ -51,6 +51,7 @@ bool SdlVideo::Open(const WindowSettings& settings) {
     LogLine("No window could be opened: %s", SDL_GetError());
     return false;
   }
+  EndAtOnceWhenDisplayLost();
   vsync_ = settings.vsync;
   if (!CreateRenderer()) {
     Close();

@@ -4,6 +4,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
+#include "platform/log.h"
+
 namespace kit {
 
 namespace {
@@ -40,6 +44,11 @@ bool HasWindowManager(Display* display) {
   return status == Success && type == XA_WINDOW && count == 1;
 }
 
+int DisplayLost(Display* display) {
+  LogLine("The connection to the X display %s was lost: the game ends", DisplayString(display));
+  std::_Exit(1);
+}
+
 }  // namespace
 
 bool X11WindowSize(SDL_Window* window, int* width, int* height) {
@@ -65,5 +74,7 @@ void CoverDisplayWithoutWindowManager(SDL_Window* window) {
                     static_cast<unsigned>(bounds.h));
   XFlush(x11.display);
 }
+
+void EndAtOnceWhenDisplayLost() { XSetIOErrorHandler(DisplayLost); }
 
 }  // namespace kit

@@ -16,4 +16,10 @@ bool X11WindowSize(SDL_Window* window, int* width, int* height);
 // there to do it; does nothing under a window manager or off X.
 void CoverDisplayWithoutWindowManager(SDL_Window* window);
 
+// Ends the game at once, with status 1 and one log line, when the
+// connection to the X server is lost. Xlib's own handler calls exit(), whose
+// clean-up closes the window over the dead connection and spins there for
+// good.
+void EndAtOnceWhenDisplayLost();
+
 }  // namespace kit
