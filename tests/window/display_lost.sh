@@ -17,7 +17,7 @@ echo "exit status after SIGTERM while unmapped: $exit_status"
 exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 800x600x24 >/dev/null 2>&1 &
 server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; stop_game' EXIT
+trap 'kill "$server_pid" 2>/dev/null || true; stop_game' EXIT
 read -r -t 10 -u "$display_fd" number || { echo "FAIL: no X server of the test's own"; exit 1; }
 export DISPLAY=":$number"
 start_game
