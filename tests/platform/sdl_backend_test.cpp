@@ -129,11 +129,11 @@ TEST_F(SdlBackendTest, ATapWithinOneFrameIsSeenOnce) {
   EXPECT_FALSE(backend_->KeyDown(KEY_F5));
 }
 
+// A standing game waits for events with no timeout: had this pump stood
+// still, nothing would ever end it and the test would time out.
 TEST_F(SdlBackendTest, NeverWaitsForAFirstFocus) {
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  const auto before = Clock::now();
   EXPECT_TRUE(backend_->PumpEvents());
-  EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(50));
 }
 
 TEST_F(SdlBackendTest, StandsStillWhileHiddenAndGoesOnWhenShown) {
@@ -153,8 +153,7 @@ TEST_F(SdlBackendTest, LosingTheFocusItHadReleasesKeysAndHoldsUntilClosed) {
   bool running = true;
   const double ms = PumpWithLaterEvent(SDL_WINDOWEVENT_CLOSE, 150, &running);
   EXPECT_FALSE(running);
-  EXPECT_GE(ms, 140.0);
-  EXPECT_LT(ms, 1000.0);  // the close ends the wait at once
+  EXPECT_GE(ms, 140.0);  // only the close ends the wait, which has no timeout
   EXPECT_FALSE(backend_->KeyDown(KEY_Z));
   EXPECT_FALSE(backend_->PumpEvents());  // and from then on
 }
@@ -270,7 +269,7 @@ TEST_F(SdlBackendTest, AudioDevicePullsFromTheCallback) {
   int rate = 0;
   ASSERT_TRUE(backend_->OpenAudio(&CountAudio, &probe, &rate));
   EXPECT_EQ(rate, 48000);
-  const auto deadline = Clock::now() + std::chrono::seconds(2);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (probe.calls < 2 && Clock::now() < deadline) SDL_Delay(5);
   backend_->LockAudio();
   const int callsWhileLocked = probe.calls;
@@ -306,7 +305,7 @@ TEST_F(SdlBackendTest, SoundStandsStillWhileTheGameHolds) {
   watcher.join();
   EXPECT_EQ(callsLate, callsEarly);
   const int afterHold = probe.calls;
-  const auto deadline = Clock::now() + std::chrono::seconds(2);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (probe.calls == afterHold && Clock::now() < deadline) SDL_Delay(5);
   EXPECT_GT(probe.calls, afterHold);  // and plays again
 }

@@ -3,6 +3,7 @@
 // deadline and the choice of video drivers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/sdl/letterbox.h"
@@ -135,12 +136,19 @@ TEST(WakeLateness, OnlyTheLast32SleepsCount) {
   EXPECT_EQ(lateness.SpinMicroseconds(), 250);
 }
 
+// The clock counts microseconds: a sleep lasts at least what was asked, and
+// no more than the system's steady clock saw pass around it (give or take
+// the rate difference of the two monotonic clocks).
 TEST(SdlClock, SystemMicrosecondsAdvanceWithASleep) {
+  const auto outerBefore = std::chrono::steady_clock::now();
   const int64_t before = SystemMicroseconds();
   SleepSystemMicroseconds(3000);
   const int64_t elapsed = SystemMicroseconds() - before;
+  const int64_t outer = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - outerBefore)
+                            .count();
   EXPECT_GE(elapsed, 3000);
-  EXPECT_LT(elapsed, 1000000);
+  EXPECT_LE(elapsed, outer + 2 + outer / 1000);
 }
 
 TEST(VideoDrivers, OnlyWindowSystemsWithADisplayUnlessTheUserChose) {
