@@ -22,6 +22,7 @@
 #include "frontend/selection_state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "shell/resources.h"
 #include "shell/settings.h"
@@ -31,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kChildFlag = "--first-load-in";
+constexpr const char* kWarmedChildFlag = "--first-warmed-load-in";
 
 fs::path ThisProgram() {
   return fs::read_symlink("/proc/self/exe");
@@ -70,11 +72,17 @@ long PageFaults() {
 }
 
 // The child: the first battle-set load of a fresh process, after the menu
-// set that every run's start-up loads. On stdout: its wall time in
-// microseconds and the page faults it took, each a page of new memory.
-int LoadOnceInFreshProcess(const char* dir) {
+// set that every run's start-up loads, and, when `warmed`, after the heap
+// warm-up the game's window start begins (which has the logo and the menus
+// to finish in). On stdout: its wall time in microseconds and the page
+// faults it took, each a page of new memory.
+int LoadOnceInFreshProcess(const char* dir, bool warmed) {
   StartKitForBattleSet(dir);
   LoadGameResources(RESOURCE_SET_MENU);
+  if (warmed) {
+    kit::WarmPictureHeapAhead();
+    kit::FinishPictureHeapWarmup();
+  }
   const long faults = PageFaults();
   const auto start = std::chrono::steady_clock::now();
   LoadGameResources(RESOURCE_SET_BATTLE);
@@ -88,13 +96,15 @@ int LoadOnceInFreshProcess(const char* dir) {
   return 0;
 }
 
+// Argument 1: as the game runs it, with the heap warmed ahead; 0: without.
 void BM_FirstBattleSetLoad(benchmark::State& state) {
   if (StandinData().empty()) {
     state.SkipWithError("make-standin-data failed");
     return;
   }
+  const char* flag = state.range(0) != 0 ? kWarmedChildFlag : kChildFlag;
   const std::string command =
-      "'" + ThisProgram().string() + "' " + kChildFlag + " '" + StandinData().string() + "'";
+      "'" + ThisProgram().string() + "' " + flag + " '" + StandinData().string() + "'";
   long faults = 0;
   for (auto _ : state) {
     long long micros = -1;
@@ -110,7 +120,12 @@ void BM_FirstBattleSetLoad(benchmark::State& state) {
   }
   state.counters["page_faults"] = static_cast<double>(faults);
 }
-BENCHMARK(BM_FirstBattleSetLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstBattleSetLoad)
+    ->ArgName("warmed")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WarmBattleSetLoad(benchmark::State& state) {
   if (StandinData().empty()) {
@@ -128,7 +143,10 @@ BENCHMARK(BM_WarmBattleSetLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) return LoadOnceInFreshProcess(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) return LoadOnceInFreshProcess(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], kWarmedChildFlag) == 0) {
+    return LoadOnceInFreshProcess(argv[2], true);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

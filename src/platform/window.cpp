@@ -3,6 +3,7 @@
 
 #include "platform/audio/sound.h"
 #include "platform/backend.h"
+#include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 #include "platform/log.h"
@@ -82,6 +83,7 @@ int ShutdownKit() {
   auto& state = State();
   if (!state.running) return 0;
   kit::StopSound();
+  kit::FinishPictureHeapWarmup();
   kit::ActiveBackend()->Shutdown();
   state.running = false;
   state.closed = true;

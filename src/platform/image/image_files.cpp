@@ -1,39 +1,19 @@
 // Pictures loaded from game files: whole, or cut into a sheet of cells.
-#include <malloc.h>
-
 #include <algorithm>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/image/decode.h"
+#include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 
 namespace {
 
-// Large enough for any picture or file a load handles at once.
-constexpr int kHeapBufferLimit = 32 << 20;
-// More than a battle set and what its load frees.
-constexpr int kHeapKept = 256 << 20;
-
-// Every resource load frees one set of pictures (and the files and decoded
-// pictures they were cut from) and makes the next. Kept in the heap when
-// freed, rather than handed back to the system, that memory serves the next
-// load as it is; memory new to the program comes a page fault at a time.
-// Set once for the program, before its first picture.
-void KeepFreedPicturesInTheHeap() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    mallopt(M_MMAP_THRESHOLD, kHeapBufferLimit);
-    mallopt(M_TRIM_THRESHOLD, kHeapKept);
-  });
-}
-
 // The decoded picture, or null after one log line per unreadable file.
 std::unique_ptr<kit::Image> LoadPicture(const char* path) {
-  KeepFreedPicturesInTheHeap();
+  kit::KeepFreedPicturesInTheHeap();
   std::vector<uint8_t> bytes;
   if (!kit::ReadGameFileBytes(path, "picture", &bytes)) return nullptr;
   std::string error;
