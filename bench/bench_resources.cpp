@@ -143,7 +143,8 @@ BENCHMARK(BM_WarmBattleSetLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) return LoadOnceInFreshProcess(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0)
+    return LoadOnceInFreshProcess(argv[2], false);
   if (argc == 3 && std::strcmp(argv[1], kWarmedChildFlag) == 0) {
     return LoadOnceInFreshProcess(argv[2], true);
   }

@@ -75,6 +75,8 @@ void CoverDisplayWithoutWindowManager(SDL_Window* window) {
   XFlush(x11.display);
 }
 
-void EndAtOnceWhenDisplayLost() { XSetIOErrorHandler(DisplayLost); }
+void EndAtOnceWhenDisplayLost() {
+  XSetIOErrorHandler(DisplayLost);
+}
 
 }  // namespace kit
