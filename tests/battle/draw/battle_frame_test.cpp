@@ -176,7 +176,7 @@ TEST_F(BattleFrameTest, DrawingRunsAtThePresentationRate) {
 
 // The random turn of character 8's lunge happens on the drawn frame that
 // sees its timer at 80; under half-rate presentation an undrawn frame makes
-// neither the turn nor its random draw, as in the original. Both runs make
+// neither the turn nor its random draw, as the game has it. Both runs make
 // the same updates from the same seed, so the draw the undrawn frame leaves
 // is the one the drawn frame turns by.
 TEST_F(BattleFrameTest, TheLungeTurnsOnlyOnADrawnFrame) {
