@@ -4,5 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 jobs="${KORVANTH_JOBS:-$(nproc)}"
+# Compiler results are cached by paths relative to the project, so that
+# another clone of the same sources (a CI checkout, a second worktree) reuses
+# them.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
