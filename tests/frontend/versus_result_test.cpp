@@ -311,7 +311,9 @@ TEST_F(VersusResult, TheFrameTurnsClockwiseBackToUpright) {
     };
     const double turn = (t - 80) * 16 * step;
     EXPECT_GT(numberPixelsAt(turn), 0);
-    if (t != 72) EXPECT_EQ(numberPixelsAt(-turn), 0);
+    if (t != 72) {
+      EXPECT_EQ(numberPixelsAt(-turn), 0);
+    }
   }
 }
 

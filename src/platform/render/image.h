@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/large_buffer.h"
 #include "platform/render/sample_shape.h"
 
 namespace kit {
@@ -14,17 +15,22 @@ namespace kit {
 // before a byte of it is allocated.
 constexpr int kMaxImageSide = 8192;
 
+// A sample copy's texels or blocks, in memory of their own when large (see
+// large_buffer.h): a copy is made during a frame, at a picture's first
+// scaled draw.
+using SampleBuffer = std::vector<uint32_t, LargeBufferAllocator<uint32_t>>;
+
 // What scaled and turned drawing reads in place of an image's pixels: keyed
 // texels made fully transparent, every fully transparent texel given the
 // colour of its visible neighbours (so smoothing never bleeds the key colour
 // into a picture's edge), and the last column and row repeated once (so a
 // 2 x 2 filter never reads outside). Made by the renderer when first needed.
 struct SampleCopy {
-  std::vector<uint32_t> pixels;  // (width + 1) x (height + 1)
+  SampleBuffer pixels;  // (width + 1) x (height + 1)
   // For bilinear sampling: each texel's 2 x 2 neighbourhood, 16 bytes in
   // the order the filter consumes them, from one texel before the first
   // column and row on (see sample_copy.cpp).
-  std::vector<uint32_t> blocks;  // (width + 1) x (height + 1) x 4
+  SampleBuffer blocks;  // (width + 1) x (height + 1) x 4
   // Where each sampler can see anything (see sample_shape.h).
   SampleShape nearestShape;
   SampleShape bilinearShape;

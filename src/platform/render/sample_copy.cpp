@@ -75,23 +75,30 @@ void MakeCopy(const Image& image, bool colorKey, uint32_t key, SampleCopy& copy)
 // before the picture, where the picture's first column and row repeat: a
 // position up to a texel outside then filters to what clamping it would
 // give, and needs no clamping.
+// Byte `shift` / 8 of each of the four texels, in block order.
+uint32_t BlockWord(uint32_t topLeft, uint32_t bottomLeft, uint32_t topRight, uint32_t bottomRight,
+                   int shift) {
+  return (topLeft >> shift & 0xFF) | (bottomLeft >> shift & 0xFF) << 8 |
+         (topRight >> shift & 0xFF) << 16 | (bottomRight >> shift & 0xFF) << 24;
+}
+
+void PutBlock(uint32_t* block, uint32_t topLeft, uint32_t bottomLeft, uint32_t topRight,
+              uint32_t bottomRight) {
+  for (int c = 0; c < 4; ++c)
+    block[c] = BlockWord(topLeft, bottomLeft, topRight, bottomRight, 8 * c);
+}
+
 void MakeBlocks(const Image& image, SampleCopy& copy) {
   const int stride = image.width + 1;
   copy.blocks.resize(static_cast<size_t>(stride) * (image.height + 1) * 4);
   uint32_t* block = copy.blocks.data();
-  auto texel = [&](int x, int y) {
-    return copy.pixels[static_cast<size_t>(std::max(y, 0)) * stride + std::max(x, 0)];
-  };
   for (int y = -1; y < image.height; ++y) {
-    for (int x = -1; x < image.width; ++x) {
-      const uint32_t topLeft = texel(x, y), bottomLeft = texel(x, y + 1);
-      const uint32_t topRight = texel(x + 1, y), bottomRight = texel(x + 1, y + 1);
-      for (int shift = 0; shift < 32; shift += 8) {
-        auto channel = [shift](uint32_t texel) { return (texel >> shift) & 0xFF; };
-        *block++ = channel(topLeft) | channel(bottomLeft) << 8 | channel(topRight) << 16 |
-                   channel(bottomRight) << 24;
-      }
-    }
+    const uint32_t* top = copy.pixels.data() + static_cast<size_t>(std::max(y, 0)) * stride;
+    const uint32_t* bottom = copy.pixels.data() + static_cast<size_t>(y + 1) * stride;
+    PutBlock(block, top[0], bottom[0], top[0], bottom[0]);
+    block += 4;
+    for (int x = 0; x < image.width; ++x, block += 4)
+      PutBlock(block, top[x], bottom[x], top[x + 1], bottom[x + 1]);
   }
   copy.bilinearShape = ShapeOfCells(image.width, image.height, [&](int x, int y) {
     const uint32_t* top = copy.pixels.data() + static_cast<size_t>(y) * stride + x;
