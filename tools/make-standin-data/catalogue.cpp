@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "canvas.h"
+#include "code_page_932.h"
 #include "encode_picture.h"
 #include "standin_colors.h"
 
@@ -141,6 +142,8 @@ bool WriteAll(const std::string& dir) {
       }
     }
   };
+  // The glyph sheets and the scripts convert text on the writers' threads.
+  PrepareCodePage932();
   const unsigned count = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < count; ++i) threads.emplace_back(work);

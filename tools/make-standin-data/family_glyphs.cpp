@@ -6,7 +6,6 @@
 // menus read as they should.
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <iconv.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "canvas.h"
 #include "catalogue.h"
+#include "code_page_932.h"
 #include "standin_colors.h"
 
 namespace {
@@ -21,7 +21,6 @@ namespace {
 constexpr int kCellsPerSide = 42;
 constexpr int kCellSide = 24;
 constexpr int kGlyphsPerSheet = kCellsPerSide * kCellsPerSide;
-constexpr int kFirstCode = 0x8140;
 constexpr int kWindowOffset = 2;
 constexpr int kGlyphPixels = 20;
 constexpr const char* kFontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
@@ -31,19 +30,6 @@ bool IsDoubleByteCode(int code) {
   const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
   const bool trailOk = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
   return leadOk && trailOk;
-}
-
-// The Unicode character of a Shift-JIS (code page 932) code, or 0.
-char32_t ToUnicode(iconv_t converter, int code) {
-  char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-  char32_t out = 0;
-  char* inPointer = in;
-  char* outPointer = reinterpret_cast<char*>(&out);
-  size_t inLeft = sizeof in, outLeft = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1))
-    return 0;
-  return outLeft == 0 ? out : 0;
 }
 
 // Draws a monochrome glyph (no soft edges: the colour key must stay exact)
@@ -78,21 +64,18 @@ void PaintGlyphSheet(const standin::Entry& entry, standin::Canvas& canvas, int s
     FT_Set_Pixel_Sizes(face, 0, kGlyphPixels);
   else
     face = nullptr;
-  iconv_t converter = iconv_open("UTF-32LE", "CP932");
 
   for (int cell = 0; cell < kGlyphsPerSheet; ++cell) {
     const int left = (cell % kCellsPerSide) * kCellSide + kWindowOffset;
     const int top = (cell / kCellsPerSide) * kCellSide + kWindowOffset;
     canvas.FillRect(left, top, 2, 2,
                     standin::CellColorOf(static_cast<uint32_t>(entry.fileIndex), cell));
-    const int code = kFirstCode + sheet * kGlyphsPerSheet + cell;
-    if (face == nullptr || converter == reinterpret_cast<iconv_t>(-1) || !IsDoubleByteCode(code))
-      continue;
-    const char32_t character = ToUnicode(converter, code);
+    const int code = standin::kFirstCode932 + sheet * kGlyphsPerSheet + cell;
+    if (face == nullptr || !IsDoubleByteCode(code)) continue;
+    const char32_t character = standin::UnicodeOf932(code);
     if (character != 0) DrawGlyph(face, character, left, top, glyphColor, canvas);
   }
 
-  if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
   if (face != nullptr) FT_Done_Face(face);
   if (library != nullptr) FT_Done_FreeType(library);
 }

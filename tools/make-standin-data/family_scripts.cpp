@@ -5,13 +5,12 @@
 // sheet, entrances and exits, the impact, comments, line ends, a line that
 // wraps by itself, and the end mark. Every character is one the four glyph
 // sheets can draw.
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "catalogue.h"
+#include "code_page_932.h"
 
 namespace {
 
@@ -183,47 +182,16 @@ constexpr Script kScripts[] = {
      "_\n"},
 };
 
-// The glyph sheets hold the codes from 0x8140 up to, not including, this.
-constexpr int kFirstCodeWithoutGlyph = 0x8140 + 4 * 1764;
-
 [[noreturn]] void Fail(const char* number, const char* problem) {
   std::fprintf(stderr, "make-standin-data: script %s: %s\n", number, problem);
   std::abort();
 }
 
-std::string ToCodePage932(const Script& script) {
-  iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) Fail(script.number, "no CP932 converter");
-  std::string in = script.text;
-  std::string out(in.size() * 2, '\0');
-  char* inPointer = in.data();
-  char* outPointer = out.data();
-  size_t inLeft = in.size(), outLeft = out.size();
-  const size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  if (result == static_cast<size_t>(-1) || inLeft != 0) Fail(script.number, "not in CP932");
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0;
-}
-
-// Every double-byte character, comments included, must have a glyph.
-void CheckDrawable(const Script& script, const std::string& bytes) {
-  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (!IsLeadByte(byte)) continue;
-    const int code = byte * 256 + static_cast<unsigned char>(bytes[i + 1]);
-    if (code >= kFirstCodeWithoutGlyph) Fail(script.number, "a character has no glyph");
-    ++i;
-  }
-}
-
 standin::Bytes EncodeScript(const Script& script) {
-  const std::string text = ToCodePage932(script);
-  CheckDrawable(script, text);
+  std::string text;
+  if (!standin::ToCodePage932(script.text, text)) {
+    Fail(script.number, "a character has no glyph on the sheets");
+  }
   standin::Bytes bytes;
   for (const char c : text) {
     if (c == '\n') bytes.push_back('\r');
