@@ -234,16 +234,18 @@ void BattleWatch::CheckClocks(std::vector<std::string>& out) const {
   }
 }
 
-// A shot that leaves the play area ends in its update; only character 8's
-// attack 6 may fly on beyond it. A shot made this frame has had no update
-// yet: one fired from a familiar flown off the arena stands outside until
-// its first update ends it.
-// attack 6 may fly on beyond it. A shot made after the shots' step (by a
-// hazard at the edge) has had no update yet: its age is still 0.
+// A shot's update ends it once it has left the play area, but a hit on a
+// player or a hazard ends the update before that step and before the age
+// step, so such a shot may stand outside until its next update. A live shot
+// is out of bounds only when its update ran to the age step this frame:
+// its age went up by one, or it is a shot made in this frame's shots step
+// whose first update ran through. Character 8's attack 6 may fly on beyond
+// the play area.
 void BattleWatch::CheckShots(std::vector<std::string>& out) const {
   for (int i = 0; i < SHOT_CAPACITY; ++i) {
     const BattleObject& shot = g_Shots[i];
-    if (shot.state == 0 || shot.timer == 0 || (shot.characterId == 8 && shot.attackNumber == 6)) {
+    const bool agedThisFrame = shotLive_[i] ? shot.timer == shotAges_[i] + 1 : shot.timer == 1;
+    if (shot.state == 0 || !agedThisFrame || (shot.characterId == 8 && shot.attackNumber == 6)) {
       continue;
     }
     if (shot.x < -64.0f || shot.x > 704.0f || shot.y < -64.0f || shot.y > 544.0f) {
@@ -623,6 +625,10 @@ void BattleWatch::Remember() {
   for (int32_t i = 0; i < ITEM_CAPACITY; ++i) {
     itemAges_[i] = g_Items[i].age;
     itemStates_[i] = g_ItemState[i];
+  }
+  for (int32_t i = 0; i < SHOT_CAPACITY; ++i) {
+    shotAges_[i] = g_Shots[i].timer;
+    shotLive_[i] = g_Shots[i].state != 0;
   }
 }
 

@@ -79,4 +79,8 @@ class BattleWatch {
   // Each item's age: an item whose age went up by one had its update.
   int32_t itemAges_[ITEM_CAPACITY] = {};
   int16_t itemStates_[ITEM_CAPACITY] = {};
+  // Each shot's age and whether it was live: a shot whose age went up by
+  // one had its whole update.
+  int32_t shotAges_[SHOT_CAPACITY] = {};
+  bool shotLive_[SHOT_CAPACITY] = {};
 };
