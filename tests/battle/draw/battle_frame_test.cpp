@@ -13,6 +13,7 @@
 #include "battle/draw/drawing_fixture.h"
 #include "battle/draw/object_drawing.h"
 #include "battle/draw/shot_drawing.h"
+#include "battle/effects.h"
 #include "battle/items.h"
 #include "frontend/attract_demo.h"
 #include "frontend/selection_state.h"
@@ -456,6 +457,54 @@ TEST_F(BattleFrameTest, TheAuraShrinksWithItsBarAndNeedsOneToShow) {
     const uint32_t aura = Faded(CellColour("ef06", 0), 160);
     EXPECT_EQ(ShowsColour(320, static_cast<int>(p.y) + 5 + 60, aura), c.shows);
   }
+}
+
+// The recovery ring is the option's to hide; a ghost's is a ninth the size.
+TEST_F(BattleFrameTest, TheRecoveryRingShowsUnlessTheOptionHidesIt) {
+  LoadBattle({0, 2}, 1);
+  BlackBackground();
+  BattleObject& p = Place(0, 320.0f, 240.0f);
+  struct Case {
+    int32_t ringHidden;
+    int32_t state;
+    int16_t recovery;
+    int radius;  // 0: no ring
+  };
+  const Case cases[] = {
+      {0, STATE_IDLE, 20, 60},       {1, STATE_IDLE, 20, 0}, {0, STATE_GHOST_WALK, 120, 40},
+      {1, STATE_GHOST_WALK, 120, 0}, {0, STATE_IDLE, 0, 0},
+  };
+  const uint32_t green = Faded(0x00FF00, 64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hidden " << c.ringHidden << " state " << c.state
+                                    << " recovery " << c.recovery);
+    g_GameConfig.ringHidden = c.ringHidden;
+    p.state = c.state;
+    p.recovery = c.recovery;
+    Draw();
+    // The ring's centre is 5 px below the fighter's; read it level with that.
+    for (int radius : {40, 60}) {
+      EXPECT_TRUE(ShowsColour(320 + radius, 245, radius == c.radius ? green : 0)) << radius;
+      EXPECT_TRUE(ShowsColour(320 - radius, 245, radius == c.radius ? green : 0)) << radius;
+    }
+  }
+}
+
+// Foreground effects lie under the head-up display: its frame covers the
+// band where the two meet.
+TEST_F(BattleFrameTest, TheHeadUpDisplayCoversTheForegroundEffects) {
+  LoadBattle({4, 2}, 1);
+  BlackBackground();
+  g_EffectInUse[7] = 1;
+  EffectRecord& band = g_Effects[7];
+  band.kind = 71;
+  band.foreground = 1;
+  band.life = 16;  // 256 px thick across the screen
+  band.x = 320.0f;
+  band.y = 240.0f;
+  Draw();
+  EXPECT_TRUE(ShowsCell(320, 240, "ef16", 0)) << "the band in the open arena";
+  EXPECT_TRUE(ShowsCell(15, 240, "fram", 0)) << "the frame's left edge over it";
 }
 
 // Clock-driven turns and pulses take the clock within their cycle first, so

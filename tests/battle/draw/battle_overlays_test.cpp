@@ -243,30 +243,43 @@ TEST_F(OverlaysTest, TheSpellPanelStandsInItsSlotsCorner) {
   EXPECT_TRUE(ShowsColour(214, 50, 0)) << "no panel without a spell card";
 }
 
-// The declaration's portrait slides in from the slot's own side.
-TEST_F(OverlaysTest, TheDeclarationsPortraitSlidesInFromItsSide) {
+// The declaration's portrait slides in from the slot's own side, stands,
+// then swells as it fades out over the last ten frames of the freeze.
+TEST_F(OverlaysTest, TheDeclarationsPortraitSlidesInFromItsSideAndFadesOut) {
   DeleteImage(g_GraphicSlots[SHEET_EF12][0], 0);  // the full-screen picture
   DeleteImage(g_GraphicSlots[SHEET_EF18][0], 0);
   for (int32_t s : {0, 1}) {
     Player(s).state = STATE_SPELL_CARD;
     Player(s).timer = 9999;
-    Player(s).x = -900.0f;  // its aura and ring off the screen
+    Player(s).x = -2000.0f;  // its burst and ring off the screen even at their largest
   }
   g_PowerUpFrames[1] = 500;  // slot 1 declares a power-up
+  struct Case {
+    int32_t freeze;
+    int left, right;  // where only slot 0's, only slot 1's portrait lies
+    int amount;
+  };
+  // Slot 0 (character 0, spell card: cell 1) comes from the left, slot 1
+  // (character 1, power-up: cell 6) from the right; both are 360 px wide.
+  const Case cases[] = {
+      {50, 100, 600, 96},   // reaching from the edges to x 177 and 463
+      {20, 217, 423, 192},  // standing at 217 and 423
+      {10, 100, 500, 192},  // at 227 and 413, about to fade
+      {8, 100, 600, 153},   // 1.2 times as large
+      {1, 40, 600, 19},     // all but gone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.freeze);
+    g_FreezeTimer = c.freeze;
+    ClearScreen();
+    DrawSpellDeclarations(0);
+    EXPECT_TRUE(ShowsColour(c.left, 240, Faded(CellColour("b_ka", 1), c.amount)));
+    EXPECT_TRUE(ShowsColour(c.right, 240, Faded(CellColour("b_te", 6), c.amount)));
+  }
   g_FreezeTimer = 50;
   ClearScreen();
   DrawSpellDeclarations(0);
-  // Slot 0 (character 0, spell card: cell 1) reaches from the left edge to
-  // x 177, slot 1 (character 1, power-up: cell 6) from x 463 on.
-  EXPECT_TRUE(ShowsColour(100, 240, Faded(CellColour("b_ka", 1), 96)));
-  EXPECT_TRUE(ShowsColour(600, 240, Faded(CellColour("b_te", 6), 96)));
-  EXPECT_TRUE(ShowsColour(320, 240, 0));
-
-  g_FreezeTimer = 20;  // standing: 217 and 423, at alpha 192
-  ClearScreen();
-  DrawSpellDeclarations(0);
-  EXPECT_TRUE(ShowsColour(217, 240, Faded(CellColour("b_ka", 1), 192)));
-  EXPECT_TRUE(ShowsColour(423, 240, Faded(CellColour("b_te", 6), 192)));
+  EXPECT_TRUE(ShowsColour(320, 240, 0)) << "the two have not met yet";
 }
 
 }  // namespace

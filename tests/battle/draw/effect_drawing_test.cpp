@@ -224,6 +224,32 @@ TEST_F(EffectDrawingTest, KindsThatFollowTheirOwnerAreDrawnOnIt) {
   }
 }
 
+// Kind 21, the sign over character 5's head, sinks onto its owner over its
+// 80 lives: it fades in over the first 8, stands, and fades out over the last 16.
+TEST_F(EffectDrawingTest, TheSignOverTheHeadSinksFadingInAndOut) {
+  LoadBattle({0, 5}, 1);
+  BlackBackground();
+  Player(1).x = 300.0f;
+  Player(1).y = 250.0f;
+  struct SignCase {
+    int32_t life, clock;
+    int cell, amount;
+  };
+  const SignCase cases[] = {
+      {80, 0, 0, 0},    {76, 4, 1, 96}, {72, 8, 2, 192}, {17, 12, 3, 192},
+      {16, 16, 0, 192}, {8, 0, 0, 96},  {1, 0, 0, 12},
+  };
+  for (const SignCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "life " << c.life);
+    g_SceneClock = c.clock;
+    ClearScreen();
+    BattleObject entry = Entry(21, c.life, 50.0f, 50.0f, 0, 0, 1.0f);
+    DrawEffectEntry(entry, 0);
+    const int y = 250 + (80 - c.life) / 2 - 48;
+    EXPECT_TRUE(ShowsColour(300, y, Faded(CellColour("ef24", c.cell), c.amount)));
+  }
+}
+
 TEST_F(EffectDrawingTest, AGlowIsLargerWhileItsOwnersPowerUpRuns) {
   LoadBattle({5, 2}, 1);
   BlackBackground();

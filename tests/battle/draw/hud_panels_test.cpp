@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
+#include "battle/draw/drawing_fixture.h"
 #include "battle/draw/hud.h"
 #include "battle/draw/hud_fixture.h"
 #include "platform/kit.h"
@@ -150,13 +151,19 @@ TEST_F(HudPanelsTest, FacesShowTheStateTheRoundWinAndThePowerUpAndMirrorOnTheRig
     Draw();
     const int row = c.slot / 2;
     const bool left = c.slot % 2 == 0;
-    // The stand-in probe pixel of a 64 x 48 cell is at (62, 46); a mirrored
-    // face shows it at (1, 46).
+    // The cell by its plain colour at the stand-in probe pixel (62, 46),
+    // which a mirrored face shows at (1, 46): the same colour either way.
     const int x = left ? 1 + 62 : 575 + 1;
     const int y = 1 + 430 * row + 46;
     uint32_t face = FaceColor(Player(c.slot).characterId, c.cell + 12 * row);
     if (c.grey) face = Tinted(face, 128);
     EXPECT_EQ(Pixel(x, y), face);
+    // The cell number stands in the face's top-left corner, so a mirrored
+    // face shows it top right. Only the face's top 16 rows are read: the
+    // right-hand name plates cover its middle.
+    const int centreX = (left ? 1 : 575) + 32;
+    EXPECT_EQ(MarkedCorner(centreX, 1 + 430 * row + 8, 32, 8), left ? TOP_LEFT : TOP_RIGHT)
+        << (left ? "the number top left" : "mirrored: the number top right");
   }
 }
 
