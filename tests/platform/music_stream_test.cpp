@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "platform/audio/midi_source.h"
@@ -16,6 +17,8 @@ namespace {
 using kit::Mixer;
 using kit::MusicStream;
 using sound_fixtures::RampSample;
+using sound_fixtures::Tone;
+using sound_fixtures::ToneAmplitude;
 
 constexpr int kRate = 48000;
 
@@ -43,6 +46,48 @@ TEST(MusicStream, ALoopingPieceWrapsWithoutAGap) {
   for (int n = 0; n < 3500; ++n) {
     ASSERT_EQ(out[n * 2], RampSample(n % 1000, 1000)) << "frame " << n;
     ASSERT_EQ(out[n * 2 + 1], out[n * 2]) << "frame " << n;
+  }
+}
+
+// A low part then a high one: which tone plays tells where the piece is.
+constexpr double kLow = 330, kHigh = 1320;
+constexpr double kLowSeconds = 0.25, kPieceSeconds = 0.6;
+
+TEST(MusicStream, ALoopingPieceStartsOverFromItsFirstFrameInEveryFormat) {
+  const std::vector<Tone> parts = {{44100, 1, kLowSeconds, kLow},
+                                   {44100, 1, kPieceSeconds - kLowSeconds, kHigh}};
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } formats[] = {{"WAV", sound_fixtures::MakeWavPiece(parts, 16)},
+                 {"Ogg Vorbis", sound_fixtures::MakeOggPiece(parts)},
+                 {"MP3", sound_fixtures::MakeMp3Piece(parts)}};
+  // 20 ms windows kept 40 ms clear of every change of tone, which the codecs
+  // smear. The second would hear the high part were a loop to skip 0.1 s.
+  const struct {
+    double start;
+    double tone;
+  } windows[] = {{0.04, kLow}, {0.19, kLow}, {0.29, kHigh}, {0.54, kHigh}};
+  const size_t pieceFrames = static_cast<size_t>(kPieceSeconds * kRate);
+  const size_t windowFrames = kRate / 50;
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.name);
+    std::string why;
+    auto source = kit::OpenPcmSource(format.bytes, &why);
+    ASSERT_TRUE(source) << why;
+    MixerOnThisThread mixer;
+    mixer.ReplaceMusic(std::make_unique<MusicStream>(std::move(source), kRate, true));
+    auto out = mixer.Render(static_cast<int>(3 * pieceFrames));
+    for (int pass = 0; pass < 3; ++pass)
+      for (const auto& window : windows) {
+        SCOPED_TRACE(testing::Message()
+                     << "pass " << pass << ", " << std::lround(window.start * 1000) << " ms in, "
+                     << window.tone << " Hz wanted");
+        size_t first = pass * pieceFrames + static_cast<size_t>(window.start * kRate);
+        double other = window.tone == kLow ? kHigh : kLow;
+        EXPECT_GT(ToneAmplitude(out, first, windowFrames, window.tone, kRate), 0.4);
+        EXPECT_LT(ToneAmplitude(out, first, windowFrames, other, kRate), 0.05);
+      }
   }
 }
 

@@ -36,6 +36,15 @@ double ToneSample(const Tone& tone, int n, int c) {
   return tone.amplitude * std::sin(kTwoPi * frequency * n / tone.rate);
 }
 
+// The parts one after another, in frames of the first part's channels.
+std::vector<double> Interleaved(const std::vector<Tone>& parts) {
+  std::vector<double> samples;
+  for (const Tone& part : parts)
+    for (int n = 0; n < FrameCount(part); ++n)
+      for (int c = 0; c < parts[0].channels; ++c) samples.push_back(ToneSample(part, n, c));
+  return samples;
+}
+
 std::vector<uint8_t> WavFile(int rate, int channels, int bits, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> out;
   PutTag(&out, "RIFF");
@@ -66,16 +75,18 @@ void PutPages(ogg_stream_state* stream, std::vector<uint8_t>* out, bool flush) {
 }  // namespace
 
 std::vector<uint8_t> MakeWav(const Tone& tone, int bits) {
+  return MakeWavPiece(std::vector<Tone>{tone}, bits);
+}
+
+std::vector<uint8_t> MakeWavPiece(const std::vector<Tone>& parts, int bits) {
   std::vector<uint8_t> data;
-  for (int n = 0; n < FrameCount(tone); ++n)
-    for (int c = 0; c < tone.channels; ++c) {
-      double v = ToneSample(tone, n, c);
-      if (bits == 8)
-        data.push_back(static_cast<uint8_t>(std::lround(128 + v * 127)));
-      else
-        PutLe(&data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))), 2);
-    }
-  return WavFile(tone.rate, tone.channels, bits, data);
+  for (double v : Interleaved(parts)) {
+    if (bits == 8)
+      data.push_back(static_cast<uint8_t>(std::lround(128 + v * 127)));
+    else
+      PutLe(&data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))), 2);
+  }
+  return WavFile(parts[0].rate, parts[0].channels, bits, data);
 }
 
 int16_t RampValue(int n, int period) {
@@ -93,9 +104,14 @@ std::vector<uint8_t> MakeRampWav(int rate, int frames, int period) {
 }
 
 std::vector<uint8_t> MakeOgg(const Tone& tone) {
+  return MakeOggPiece(std::vector<Tone>{tone});
+}
+
+std::vector<uint8_t> MakeOggPiece(const std::vector<Tone>& parts) {
+  const int channels = parts[0].channels;
   vorbis_info info;
   vorbis_info_init(&info);
-  vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.4f);
+  vorbis_encode_init_vbr(&info, channels, parts[0].rate, 0.4f);
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_dsp_state dsp;
@@ -112,11 +128,11 @@ std::vector<uint8_t> MakeOgg(const Tone& tone) {
   std::vector<uint8_t> out;
   PutPages(&stream, &out, true);
 
-  int frames = FrameCount(tone);
+  std::vector<double> samples = Interleaved(parts);
+  int frames = static_cast<int>(samples.size()) / channels;
   float** planes = vorbis_analysis_buffer(&dsp, frames);
   for (int n = 0; n < frames; ++n)
-    for (int c = 0; c < tone.channels; ++c)
-      planes[c][n] = static_cast<float>(ToneSample(tone, n, c));
+    for (int c = 0; c < channels; ++c) planes[c][n] = static_cast<float>(samples[n * channels + c]);
   vorbis_analysis_wrote(&dsp, frames);
   vorbis_analysis_wrote(&dsp, 0);
   ogg_packet packet;
@@ -138,19 +154,25 @@ std::vector<uint8_t> MakeOgg(const Tone& tone) {
 }
 
 std::vector<uint8_t> MakeMp3(const Tone& tone) {
+  return MakeMp3Piece(std::vector<Tone>{tone});
+}
+
+std::vector<uint8_t> MakeMp3Piece(const std::vector<Tone>& parts) {
+  const int channels = parts[0].channels;
   lame_t lame = lame_init();
-  lame_set_in_samplerate(lame, tone.rate);
-  lame_set_out_samplerate(lame, tone.rate);
-  lame_set_num_channels(lame, tone.channels);
-  lame_set_mode(lame, tone.channels == 1 ? MONO : STEREO);
+  lame_set_in_samplerate(lame, parts[0].rate);
+  lame_set_out_samplerate(lame, parts[0].rate);
+  lame_set_num_channels(lame, channels);
+  lame_set_mode(lame, channels == 1 ? MONO : STEREO);
   lame_set_brate(lame, 96);
   lame_set_quality(lame, 5);
   lame_init_params(lame);
-  int frames = FrameCount(tone);
+  std::vector<double> samples = Interleaved(parts);
+  int frames = static_cast<int>(samples.size()) / channels;
   std::vector<short> left(frames), right(frames);
   for (int n = 0; n < frames; ++n) {
-    left[n] = static_cast<short>(std::lround(ToneSample(tone, n, 0) * 32767));
-    right[n] = static_cast<short>(std::lround(ToneSample(tone, n, tone.channels - 1) * 32767));
+    left[n] = static_cast<short>(std::lround(samples[n * channels] * 32767));
+    right[n] = static_cast<short>(std::lround(samples[n * channels + channels - 1] * 32767));
   }
   std::vector<uint8_t> out(frames * 5 / 4 + 7200);
   int written = lame_encode_buffer(lame, left.data(), right.data(), frames, out.data(),
@@ -202,6 +224,20 @@ Measure MeasureStereo(const std::vector<float>& samples, size_t first, size_t co
     m.rmsRight = std::sqrt(sumRight / count);
   }
   return m;
+}
+
+// Goertzel's single-bin filter over the left channel.
+double ToneAmplitude(const std::vector<float>& samples, size_t first, size_t count,
+                     double frequency, int rate) {
+  const double coefficient = 2 * std::cos(kTwoPi * frequency / rate);
+  double s1 = 0, s2 = 0;
+  for (size_t i = first; i < first + count && i * 2 < samples.size(); ++i) {
+    double s0 = samples[i * 2] + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+  return count > 0 ? 2 * std::sqrt(std::max(power, 0.0)) / count : 0;
 }
 
 }  // namespace sound_fixtures

@@ -19,6 +19,11 @@ struct Tone {
 std::vector<uint8_t> MakeWav(const Tone& tone, int bits);
 std::vector<uint8_t> MakeOgg(const Tone& tone);
 std::vector<uint8_t> MakeMp3(const Tone& tone);
+// Tones one after another, sharing the first one's rate and channels: a
+// piece whose parts tell which part of it is playing.
+std::vector<uint8_t> MakeWavPiece(const std::vector<Tone>& parts, int bits);
+std::vector<uint8_t> MakeOggPiece(const std::vector<Tone>& parts);
+std::vector<uint8_t> MakeMp3Piece(const std::vector<Tone>& parts);
 // One track: a middle C on a piano for `seconds`, then the end of track.
 std::vector<uint8_t> MakeMidi(double seconds);
 
@@ -36,5 +41,9 @@ struct Measure {
 };
 // Over stereo frames [first, first + count).
 Measure MeasureStereo(const std::vector<float>& samples, size_t first, size_t count);
+// The amplitude of the left channel's component at `frequency` over stereo
+// frames [first, first + count) played at `rate` frames a second.
+double ToneAmplitude(const std::vector<float>& samples, size_t first, size_t count,
+                     double frequency, int rate);
 
 }  // namespace sound_fixtures

@@ -2,6 +2,7 @@
 // the end, and changes heard from the next block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -91,6 +92,32 @@ TEST(Mixer, SoundsAddUpAndOnlyTheSumIsLimited) {
   EXPECT_FLOAT_EQ(out[0], 1.0f);
   mixer.StopVoice(3);
   EXPECT_FLOAT_EQ(Render(mixer, 10)[1], 0.25f);
+}
+
+// Full scale is -1 to 1: a sum past either end holds there, never wraps round
+// nor reaches the device out of range.
+TEST(Mixer, LoudSumsClipToFullScaleOnEitherSide) {
+  const struct {
+    std::vector<float> levels;
+    float mixed;
+  } cases[] = {
+      {{0.75f, 0.75f}, 1.0f},
+      {{-0.75f, -0.75f}, -1.0f},
+      {{-1.0f, -1.0f, -1.0f, -1.0f}, -1.0f},
+      {{-0.5f, -0.5f}, -1.0f},
+      {{-0.75f, -0.75f, 0.75f}, -0.75f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.levels));
+    Mixer mixer;
+    std::vector<std::vector<float>> sounds;
+    for (float level : c.levels) sounds.push_back(Steady(100, level));
+    for (size_t i = 0; i < sounds.size(); ++i)
+      mixer.Play(static_cast<int>(i) + 1, sounds[i].data(), 100, 1.0f);
+    auto out = Render(mixer, 100);
+    EXPECT_EQ(*std::min_element(out.begin(), out.end()), c.mixed);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), c.mixed);
+  }
 }
 
 TEST(Mixer, AVolumeChangeIsHeardFromTheNextBlock) {
