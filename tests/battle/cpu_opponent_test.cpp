@@ -264,6 +264,48 @@ TEST_F(CpuOpponentTest, AnAttackDecisionAimsAndPressesAFreshAttackButton) {
   EXPECT_EQ(g_HeldButton[a > 0 ? 0 : 1][0], 1) << "a new press, not a held button";
 }
 
+// What the draws of an attack decision on Easy give, taken in the order the
+// CPU takes them: button 4's chance (and its length when it comes), the
+// attack button, its length, then Easy's gate to the spell card and the
+// power-up.
+struct AttackDraws {
+  int32_t button;
+  int32_t frames;
+  bool pastGate;
+};
+
+AttackDraws DrawAttackDecision() {
+  if (RandomInt(24) == 1) RandomInt(32);
+  const int32_t button = RandomInt(2) == 1 ? GAME_BUTTON_ATTACK_A : GAME_BUTTON_ATTACK_B;
+  const int32_t frames = RandomInt(72) + 1;
+  return {button, frames, RandomInt(256) == 77};
+}
+
+// Button 1 is the draw of 1 out of 0-2, so one decision in three; button 2
+// is every other. Seeded alike, the CPU presses exactly what the draws give.
+TEST_F(CpuOpponentTest, TheAttackButtonIsButton1OneDecisionInThreeElseButton2) {
+  g_GameConfig.difficulty = DIFFICULTY_EASY;
+  constexpr uint32_t kSeeds = 600;
+  int checked = 0;
+  int buttonOne = 0;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    SeedRandom(seed);
+    const AttackDraws draws = DrawAttackDecision();
+    if (draws.pastGate) continue;  // may go on to the power-up, both buttons at once
+    SeedRandom(seed);
+    ThinkFrom(CPU_MODE_ATTACK, 49);
+    const int32_t other =
+        draws.button == GAME_BUTTON_ATTACK_A ? GAME_BUTTON_ATTACK_B : GAME_BUTTON_ATTACK_A;
+    ASSERT_EQ(Pressed(draws.button), draws.frames) << "button " << draws.button;
+    ASSERT_EQ(Pressed(other), 0) << "button " << other;
+    ++checked;
+    if (draws.button == GAME_BUTTON_ATTACK_A) ++buttonOne;
+  }
+  EXPECT_GE(checked, static_cast<int>(kSeeds) - 10) << "Easy's gate opens one decision in 257";
+  EXPECT_TRUE(AboutRate(buttonOne, checked, 1.0 / 3));
+}
+
 TEST_F(CpuOpponentTest, AHitReactionRunsTheTimerButPressesNothing) {
   for (int32_t state : {STATE_HIT_SLIDE, STATE_KNOCKDOWN}) {
     Player(0).state = state;

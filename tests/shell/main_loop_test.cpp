@@ -91,6 +91,70 @@ TEST_F(MainLoopTest, FrameLastsAtLeastOneSixtiethAndSlowMotionAddsItsWait) {
   }
 }
 
+// The deadline counts from the frame's start, so the time its work takes
+// comes out of the 1/60 s rather than on top of it. The work here is a pause
+// that holds the frame for a known time on the virtual clock: the frame must
+// end at the first microsecond 1/60 s past its start or, when the work ran
+// longer, at once. Slow motion's wait comes after that.
+TEST_F(MainLoopTest, FrameEndsOneSixtiethAfterItsStartWhateverItsWorkTook) {
+  constexpr int64_t kDeadlineUs = 16667;  // the first whole microsecond at 1/60 s
+  constexpr int64_t kSlowMotionUs = int64_t{SLOW_MOTION_WAIT_MS} * 1000;
+  // The pause polls F5 once a millisecond; the kit's waits read the clock a
+  // few times, each read moving it on by a microsecond.
+  constexpr int64_t kPausePollUs = 1000;
+  constexpr int64_t kWaitReadsUs = 5;
+  struct Case {
+    const char* name;
+    int workMs;  // the pause's length: 0 for none, else at least its two polls
+    int32_t slowMotion;
+    int64_t endUs;  // after the start; 0: at once after the work
+  };
+  const Case cases[] = {
+      {"no work", 0, 0, kDeadlineUs},
+      {"2 ms of work", 2, 0, kDeadlineUs},
+      {"10 ms of work", 10, 0, kDeadlineUs},
+      {"16 ms of work", 16, 0, kDeadlineUs},
+      {"25 ms of work", 25, 0, 0},
+      {"10 ms of work in slow motion", 10, 1, kDeadlineUs + kSlowMotionUs},
+      {"25 ms of work in slow motion", 25, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The pause's first poll holds the frame and lets F5 go; the second
+    // presses it again, and the poll after it resumes.
+    int polls = 0;
+    int64_t resumeUs = 0;
+    onPump_ = [&c, &polls, &resumeUs] {
+      if ((g_PauseCount & 1) == 0) return true;
+      if (++polls == 1) SleepMilliseconds(c.workMs - 2);
+      kit::headless::SetKeyDown(KEY_F5, polls > 1);
+      resumeUs = kit::headless::Now() + kPausePollUs;
+      return true;
+    };
+    kit::headless::SetKeyDown(KEY_F5, c.workMs > 0);
+    g_SlowMotionFrames = c.slowMotion;
+    // The frame's first read of the clock is its start.
+    const int64_t startUs = kit::headless::Now() + kit::headless::kClockStepUs;
+    ASSERT_TRUE(RunFrame());
+    EXPECT_EQ(g_FrameStartUs, startUs);
+    const int64_t endUs = kit::headless::Now() - startUs;
+    const int64_t workUs = c.workMs > 0 ? resumeUs - startUs : 0;
+    kit::headless::SetKeyDown(KEY_F5, false);
+    RunFrame();  // F5 seen up, so the next case's press is a new one
+    EXPECT_EQ(polls, c.workMs > 0 ? 2 : 0);
+    EXPECT_GE(workUs, int64_t{c.workMs} * 1000);
+    const int64_t expectedUs = c.endUs != 0 ? c.endUs : workUs + c.slowMotion * kSlowMotionUs;
+    if (c.endUs == kDeadlineUs) {
+      EXPECT_EQ(endUs, expectedUs);
+    } else {
+      EXPECT_GE(endUs, expectedUs);
+      EXPECT_LE(endUs, expectedUs + kWaitReadsUs);
+    }
+    EXPECT_EQ(g_SlowMotionFrames, 0);
+  }
+  onPump_ = [] { return true; };
+}
+
 TEST_F(MainLoopTest, FramesPerSecondReadsOneThenTheFramesOfEachSecond) {
   InstallDigitStrips();
   RunFrame();
