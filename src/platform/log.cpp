@@ -25,6 +25,7 @@ struct LogState {
   // Set when AppLog.txt cannot be opened or written, so each line does not
   // retry.
   bool fileFailed = false;
+  bool echo = true;
   std::unordered_set<std::string> saidOnce;
 };
 
@@ -60,11 +61,14 @@ FILE* OpenLogFile(std::string* problem) {
 }
 
 // A full disk or a log that cannot be opened must not silence the game:
-// the lines stay on stderr, and the first says so once.
-void GiveUpLogFile(LogState* state, const std::string& problem) {
+// the lines stay on stderr, and the first says so once. The line that found
+// the file gone goes there too, unless it has already.
+void GiveUpLogFile(LogState* state, const std::string& problem, const std::string& line,
+                   bool lineShown) {
   if (state->file != nullptr) std::fclose(state->file);
   state->file = nullptr;
   state->fileFailed = true;
+  if (!lineShown) std::fprintf(stderr, "%s\n", line.c_str());
   std::fprintf(stderr, "cannot write %s/AppLog.txt: %s; log lines go to stderr only\n",
                kit::StartDirectory().c_str(), problem.c_str());
 }
@@ -72,13 +76,13 @@ void GiveUpLogFile(LogState* state, const std::string& problem) {
 void WriteLine(const std::string& text) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  std::fprintf(stderr, "%s\n", text.c_str());
+  if (state.echo || state.fileFailed) std::fprintf(stderr, "%s\n", text.c_str());
   if (state.fileFailed) return;
   std::string problem;
   if (state.file == nullptr) state.file = OpenLogFile(&problem);
-  if (state.file == nullptr) return GiveUpLogFile(&state, problem);
+  if (state.file == nullptr) return GiveUpLogFile(&state, problem, text, state.echo);
   if (std::fprintf(state.file, "%s\n", text.c_str()) < 0 || std::fflush(state.file) != 0)
-    GiveUpLogFile(&state, std::strerror(errno));
+    GiveUpLogFile(&state, std::strerror(errno), text, state.echo);
 }
 
 bool FirstTimeSaid(const std::string& key) {
@@ -119,6 +123,12 @@ void kit::LogUnreadableFile(const char* what, const char* gamePath, const std::s
   else
     LogOnce(searchedPath, "cannot read %s \"%s\" (searched %s): %s", what, gamePath,
             searchedPath.c_str(), reason);
+}
+
+void kit::SetLogEcho(bool echo) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.echo = echo;
 }
 
 void kit::CloseLog() {

@@ -20,6 +20,12 @@ void LogUnreadableFile(const char* what, const char* gamePath, const std::string
 // said about them.
 void LogOnce(const std::string& key, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Whether lines also go to stderr while AppLog.txt takes them (on at
+// start). Test suites turn it off: each test reads its own folder's log, and
+// a passing suite prints nothing but its results. Lines the file cannot take
+// still go to stderr.
+void SetLogEcho(bool echo);
+
 // Closes AppLog.txt and forgets which files were named; the next line opens
 // it again, in the start directory of that time.
 void CloseLog();

@@ -307,10 +307,16 @@ TEST_F(GameFiles, SafeWriteRefusesPathsItCannotWrite) {
   EXPECT_NE(ReadLog().find("escape.sav"), std::string::npos);
 }
 
+// The game echoes its log on stderr; the suites keep it to the file.
 TEST_F(GameFiles, LogGoesToTheStartDirectoryOrOnlyToStderr) {
-  KitLog("number %d", 42);
+  for (const bool echo : {true, false}) {
+    kit::SetLogEcho(echo);
+    testing::internal::CaptureStderr();
+    KitLog("number %d", 42);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), echo ? "number 42\n" : "");
+  }
   kit::LogLine("%s", "second");
-  EXPECT_EQ(ReadLog(), "number 42\nsecond\n");
+  EXPECT_EQ(ReadLog(), "number 42\nnumber 42\nsecond\n");
 
   kit::SetStartDirectory(Dir() + "/no/such/folder");
   testing::internal::CaptureStderr();
@@ -322,7 +328,7 @@ TEST_F(GameFiles, LogGoesToTheStartDirectoryOrOnlyToStderr) {
                 "only\nand again\n");
   kit::SetStartDirectory(Dir());
   KitLog("back");
-  EXPECT_EQ(ReadLog(), "number 42\nsecond\nback\n");
+  EXPECT_EQ(ReadLog(), "number 42\nnumber 42\nsecond\nback\n");
 }
 
 // Something other than a file where the log should be, or a disk that fills
