@@ -4,6 +4,8 @@
 #include <fluidsynth.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -58,6 +60,19 @@ void ReadOnThisThreadOnly() {
   if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
+// A soundfont is a RIFF file of form "sfbk". Anything else is refused here:
+// handed to the synthesiser, its reader's complaints go to stderr past the
+// silenced log.
+bool LooksLikeSoundFont(const std::string& path) {
+  char head[12] = {};
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
+         std::memcmp(head + 8, "sfbk", 4) == 0;
+}
+
 void Free(fluid_settings_t* settings, fluid_synth_t* synth) {
   if (synth) delete_fluid_synth(synth);
   if (settings) delete_fluid_settings(settings);
@@ -80,6 +95,8 @@ void ReadSoundFont(uint64_t load, const std::string& path, int rate) {
   std::string failure;
   if (!synth)
     failure = "the synthesiser cannot start";
+  else if (!LooksLikeSoundFont(path))
+    failure = "soundfont " + path + " cannot be loaded: no soundfont header";
   else if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED)
     failure = "soundfont " + path + " cannot be loaded";
   Synth& state = TheSynth();
