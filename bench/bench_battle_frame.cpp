@@ -35,6 +35,7 @@
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_list.h"
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "platform/render/draw_queue.h"
 #include "shell/resources.h"
 #include "support/heavy_battle_frame.h"
@@ -505,8 +506,19 @@ void Register() {
 
 // Keeps each heavy-frame time (milliseconds) as it is reported: the
 // minimum of the repetitions when they are asked for, else the one run.
-class TableReporter : public benchmark::ConsoleReporter {
+// The reports themselves go to the reporter that the benchmark flags choose
+// (--benchmark_format, --benchmark_color); the table follows a console report
+// only, so a JSON or CSV report stays whole.
+class TableReporter : public benchmark::BenchmarkReporter {
  public:
+  TableReporter() : shown_(benchmark::CreateDefaultDisplayReporter()) {}
+
+  bool ReportContext(const Context& context) override {
+    shown_->SetOutputStream(&GetOutputStream());
+    shown_->SetErrorStream(&GetErrorStream());
+    return shown_->ReportContext(context);
+  }
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string name = run.run_name.function_name;
@@ -519,20 +531,32 @@ class TableReporter : public benchmark::ConsoleReporter {
       const auto found = times_.find(column);
       if (found == times_.end() || ms < found->second) times_[column] = ms;
     }
-    ConsoleReporter::ReportRuns(runs);
+    shown_->ReportRuns(runs);
   }
 
-  void PrintTable() const {
-    std::printf("\nheavy battle frame, ms (minimum of the runs)\n");
-    const auto one = times_.find(OursColumn(1));
-    for (const auto& [column, ms] : times_) {
-      std::printf("%-20s%10.3f", column.c_str(), ms);
-      if (one != times_.end()) std::printf("%12.2fx of ours-1-thread", ms / one->second);
-      std::printf("\n");
-    }
+  void Finalize() override {
+    shown_->Finalize();
+    if (dynamic_cast<benchmark::ConsoleReporter*>(shown_.get()) != nullptr) PrintTable();
   }
 
  private:
+  void PrintTable() const {
+    std::ostream& out = GetOutputStream();
+    out << "\nheavy battle frame, ms (minimum of the runs)\n";
+    const auto one = times_.find(OursColumn(1));
+    char line[96];
+    for (const auto& [column, ms] : times_) {
+      std::snprintf(line, sizeof line, "%-20s%10.3f", column.c_str(), ms);
+      out << line;
+      if (one != times_.end()) {
+        std::snprintf(line, sizeof line, "%12.2fx of ours-1-thread", ms / one->second);
+        out << line;
+      }
+      out << "\n";
+    }
+  }
+
+  std::unique_ptr<benchmark::BenchmarkReporter> shown_;
   std::map<std::string, double> times_;
 };
 
@@ -540,10 +564,11 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The kit's lines go to the run's own AppLog.txt, not into the tables.
+  kit::SetLogEcho(false);
   Register();
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
   benchmark::Shutdown();
   return 0;
 }

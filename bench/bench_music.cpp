@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "support/standin_data.h"
 
 namespace {
@@ -61,8 +62,9 @@ BENCHMARK(BM_OggStart)->Unit(benchmark::kMillisecond);
 void BM_HeadlessRunWithMidiMusic(benchmark::State& state) {
   const fs::path runner =
       fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "korvanth-headless";
+  // Its log lines stay in its AppLog.txt, out of the table.
   const std::string command = "'" + runner.string() + "' --dir '" + GameDir() +
-                              "' --frames 1 --battle 'players=2 chars=0,1 arena=2'";
+                              "' --frames 1 --battle 'players=2 chars=0,1 arena=2' 2>/dev/null";
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) {
@@ -79,6 +81,8 @@ BENCHMARK(BM_HeadlessRunWithMidiMusic)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The kit's lines go to the run's own AppLog.txt, not into the tables.
+  kit::SetLogEcho(false);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

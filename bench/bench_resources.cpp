@@ -24,6 +24,7 @@
 #include "platform/headless/headless.h"
 #include "platform/image/picture_heap.h"
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "shell/resources.h"
 #include "shell/settings.h"
 
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
     return LoadOnceInFreshProcess(argv[2], true);
   }
   benchmark::Initialize(&argc, argv);
+  // The kit's lines go to the run's own AppLog.txt, not into the tables.
+  kit::SetLogEcho(false);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
