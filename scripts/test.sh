@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test: the suites on the normal and the
-# sanitizer builds (window tests under Xvfb), the fuzz targets for a bounded
-# time, and a short benchmark run. Stops at the first stage that fails and
-# ends with a summary of every stage: passed, failed or not run, and its time.
+# Installs, builds and runs every test: the suites on the normal build (the
+# window tests under Xvfb) and on the sanitizer build (AddressSanitizer and
+# UndefinedBehaviorSanitizer, without the window tests), the threaded kit
+# tests under ThreadSanitizer, the fuzz targets for a bounded time, and a
+# short benchmark run. Each stage's whole output goes to build-logs/; the
+# terminal shows each stage's result and, on a failure, what failed and
+# where its log is. Stops at the first stage that fails and ends with a
+# summary of every stage: passed, failed or not run, and its time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -11,13 +15,19 @@ stages=("install" "normal build" "sanitizer build" "thread sanitizer" "fuzz targ
 declare -A outcome seconds
 stage=""
 stage_start=0
+logs="$root/build-logs"
+mkdir -p "$logs"
+
+# The log file of a stage: build-logs/normal-build.log and so on.
+log_of() { echo "$logs/${1// /-}.log"; }
 
 # Closes the stage that ran until now as passed and opens the next.
 begin_stage() {
   end_stage passed
   stage="$1"
   stage_start=$SECONDS
-  echo "== $stage"
+  : >"$(log_of "$stage")"
+  echo "== $stage (log: build-logs/$(basename "$(log_of "$stage")"))"
 }
 
 end_stage() {
@@ -43,28 +53,60 @@ summarise() {
 }
 trap 'summarise $?' EXIT
 
+# Runs a command with its output appended to the stage's log; on a failure
+# shows the end of that log.
+quietly() {
+  local log
+  log="$(log_of "$stage")"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "  failed: $*"
+    echo "  last lines of $log:"
+    tail -n 30 "$log" | sed 's/^/    /'
+    return 1
+  fi
+}
+
+# Runs ctest with the given arguments into the stage's log; shows its
+# summary, or the tests that failed and where to read why.
+suites() {
+  local log build="$1"
+  shift
+  log="$(log_of "$stage")"
+  if "$@" >>"$log" 2>&1; then
+    grep -E "tests passed|Total Test time" "$log" | sed 's/^/  /'
+    return 0
+  fi
+  sed -n '/tests passed, /,$p' "$log" | sed 's/^/  /'
+  echo "  each failed test's output is in $log"
+  echo "  (and all of them in $build/Testing/Temporary/LastTest.log); run one again with"
+  echo "  ctest --test-dir $build -R 'NAME' --output-on-failure"
+  return 1
+}
+
 begin_stage "install"
-bash scripts/install.sh
+quietly bash scripts/install.sh
 jobs="${KORVANTH_JOBS:-$(nproc)}"
 fuzz_seconds="${KORVANTH_FUZZ_SECONDS:-20}"
 
 begin_stage "normal build"
-bash scripts/build.sh default
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+quietly bash scripts/build.sh default
+suites build xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --preset default -j "$jobs" --timeout 600
 
 begin_stage "sanitizer build"
-bash scripts/build.sh asan
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+quietly bash scripts/build.sh asan
+suites build-asan env ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   ctest --preset asan -j "$jobs" -LE window --timeout 1200
 
 begin_stage "thread sanitizer"
-bash scripts/build.sh tsan
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform --gtest_filter='SoundStress.*:RenderThreads*:HeavyFrameThreads.*'
+quietly bash scripts/build.sh tsan
+quietly env TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform \
+  --gtest_filter='SoundStress.*:RenderThreads*:HeavyFrameThreads.*'
+grep -E "^\[  PASSED  \]" "$(log_of "$stage")" | sed 's/^/  /'
 
 begin_stage "fuzz targets"
-echo "(${fuzz_seconds}s each)"
-bash scripts/build.sh fuzz
+quietly bash scripts/build.sh fuzz
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
@@ -72,12 +114,19 @@ for target in build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$work"
   seeds=()
   if [ -d "fuzz/corpus/$name" ]; then seeds+=("fuzz/corpus/$name"); fi
-  "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 3
+  echo "-- $name" >>"$(log_of "$stage")"
+  quietly "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 "$work" "${seeds[@]}"
+  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$(log_of "$stage")" | tail -n 1 |
+    grep -o '[0-9]*$')"
+  printf '  %-28s %10s inputs in %s s, nothing found\n' "$name" "${runs:-?}" "$fuzz_seconds"
 done
 
 begin_stage "benchmarks"
+echo "  (the benchmarks' warning \"Library was built as DEBUG\" is about Debian's"
+echo "  Google Benchmark package, not about this build, which is optimised)"
 for b in build/bench/bench_*; do
   [ -x "$b" ] || continue
-  "$b" --benchmark_min_time=0.05
+  quietly "$b" --benchmark_min_time=0.05 --benchmark_color=false
+  echo "  $(basename "$b") ran"
 done
