@@ -1,8 +1,11 @@
 // korvanth-headless as a program: its exit codes, trace and screenshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +42,16 @@ class RunnerTest : public ::testing::Test {
       all += " --input '" + (work_ / "input.txt").string() + "'";
     }
     return RunCommand(all);
+  }
+
+  // Runs the tool on the empty game directory under `timeout`, so that a run
+  // that blocks fails the test instead of hanging it (exit code 124).
+  int RunBounded(const std::string& arguments) const {
+    const std::string command = "timeout 10 " + std::string(KORVANTH_BINARY_DIR) +
+                                "/korvanth-headless --dir '" + (work_ / "game").string() + "' " +
+                                arguments + " 2>'" + (work_ / "stderr.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   // Runs the tool with exactly these arguments, stderr kept in stderr.txt.
@@ -220,9 +233,68 @@ TEST_F(RunnerTest, UnwritableScreenshotsAndUnreadableInputsAreRefusedAtTheStart)
     const std::string message = ReadText((work_ / "stderr.txt").string());
     EXPECT_NE(message.find(c.named), std::string::npos) << message;
   }
-  // A screenshot of a frame the run never reaches leaves no file behind.
-  EXPECT_EQ(Run("--frames 2 --screenshot 5:" + work + "/late.png"), 0);
+  // A screenshot of a frame the run never reaches, as it ends early, leaves
+  // no file behind.
+  EXPECT_EQ(Run("--frames 10 --screenshot 5:" + work + "/late.png", "1 Escape\n"), 0);
   EXPECT_FALSE(fs::exists(work_ / "late.png"));
+}
+
+// Each line is refused before any frame runs, with exit code 2 and a first
+// line that names the option and what is wrong with it. None may be taken
+// as something else: a date the calendar does not have, a padded number,
+// a screenshot the run cannot reach, a device or pipe read as a script (a
+// pipe blocks the open for ever, /dev/zero never ends), an output named
+// twice or not at all.
+TEST_F(RunnerTest, ArgumentsOutsideTheirRulesAreRefusedWithTheProblem) {
+  const std::string work = work_.string();
+  ASSERT_EQ(mkfifo((work_ / "pipe").c_str(), 0600), 0);
+  std::ofstream(work_ / "big.txt").close();
+  fs::resize_file(work_ / "big.txt", 16 * 1024 * 1024 + 1);
+  const std::string run = "--frames 5 ";
+  const std::string battle = " --battle 'players=2 chars=0,1 arena=0'";
+  struct Case {
+    std::string arguments;
+    const char* named;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {run + "--date '2000-02-31 12:00:00'", "--date", "day"},
+      {run + "--date '2001-02-29 12:00:00'", "--date", "day"},
+      {run + "--date '2100-02-29 12:00:00'", "--date", "day"},
+      {run + "--date '2000-04-31 12:00:00'", "--date", "day"},
+      {run + "--date '0000-01-01 12:00:00'", "--date", "year"},
+      {run + "--date '1969-12-31 23:59:59'", "--date", "year"},
+      {run + "--date '-999-01-01 12:00:00'", "--date", "YYYY-MM-DD hh:mm:ss"},
+      {run + "--date '+200-01-01 12:00:00'", "--date", "YYYY-MM-DD hh:mm:ss"},
+      {run + "--date '2000- 1-01 12:00:00'", "--date", "YYYY-MM-DD hh:mm:ss"},
+      {run + "--date '2000-01-01  1:00:00'", "--date", "YYYY-MM-DD hh:mm:ss"},
+      {run + "--date '2000-1-1 1:2:3'", "--date", "YYYY-MM-DD hh:mm:ss"},
+      {run + "--screenshot 99:" + work + "/late.png", "--screenshot 99:", "after the last"},
+      {"--frames ' 5'", "--frames", "whole number"},
+      {"--frames +5", "--frames", "whole number"},
+      {"--frames 5 --story ' 1'", "--story", "odd stage"},
+      {run + "--input " + work + "/pipe", "--input", "not a regular file"},
+      // Stands for every device: /dev/zero, where the mend is missing, fills memory.
+      {run + "--input /dev/null", "--input", "not a regular file"},
+      {run + "--input " + work + "/big.txt", "--input", "16 MB"},
+      {run + "--trace " + work + "/pipe", "--trace", "pipe"},
+      {run + "--timings ''", "--timings", "empty"},
+      {run + "--frames 6", "--frames", "twice"},
+      {run + "--dir " + work, "--dir", "twice"},
+      {run + battle + battle, "--battle", "twice"},
+      {run + "--trace " + work + "/t.txt --timings " + work + "/./t.txt", "--timings", "same file"},
+      {run + "--screenshot 2:" + work + "/a.png --screenshot 3:" + work + "/a.png",
+       "--screenshot 3:", "same file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(RunBounded(c.arguments), 2);
+    std::istringstream message(ReadText((work_ / "stderr.txt").string()));
+    std::string first;
+    std::getline(message, first);
+    EXPECT_NE(first.find(c.named), std::string::npos) << first;
+    EXPECT_NE(first.find(c.problem), std::string::npos) << first;
+  }
 }
 
 // A file that opens but cannot take what the run writes (a full disk) ends

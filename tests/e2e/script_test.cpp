@@ -80,20 +80,64 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirNumber) {
   }
 }
 
-TEST(RunnerFormatsTest, DateScreenshotAndTraceLine) {
+TEST(RunnerFormatsTest, DatesAreRealCalendarDaysAtFullWidth) {
   LocalDateTime date{};
-  ASSERT_TRUE(headless_runner::ParseDateTime("2024-02-29 23:59:07", &date));
+  std::string problem;
+  ASSERT_TRUE(headless_runner::ParseDateTime("2024-02-29 23:59:07", &date, &problem)) << problem;
   EXPECT_EQ(date.year, 2024);
   EXPECT_EQ(date.month, 2);
   EXPECT_EQ(date.day, 29);
   EXPECT_EQ(date.hour, 23);
   EXPECT_EQ(date.minute, 59);
   EXPECT_EQ(date.second, 7);
-  for (const char* bad : {"2024-13-01 00:00:00", "2024-01-01 24:00:00", "2024-01-01 00:60:00",
-                          "2024-01-01 00:00:60", "2024-01-01", "2024-01-01 00:00:00x", ""}) {
-    EXPECT_FALSE(headless_runner::ParseDateTime(bad, &date)) << bad;
+  for (const char* good : {"2000-02-29 12:00:00", "1970-01-01 00:00:00", "9999-12-31 23:59:59",
+                           "2023-04-30 00:00:00"}) {
+    EXPECT_TRUE(headless_runner::ParseDateTime(good, &date, &problem)) << good << ": " << problem;
   }
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  const Case bad[] = {
+      {"2023-02-29 00:00:00", "day"},
+      {"1900-02-29 00:00:00", "year"},
+      {"2100-02-29 00:00:00", "day"},
+      {"2024-04-31 00:00:00", "day"},
+      {"2024-01-00 00:00:00", "day"},
+      {"2024-13-01 00:00:00", "month"},
+      {"2024-00-01 00:00:00", "month"},
+      {"2024-01-01 24:00:00", "hour"},
+      {"2024-01-01 00:60:00", "minute"},
+      {"2024-01-01 00:00:60", "second"},
+      {"1969-12-31 23:59:59", "year"},
+      {"0000-01-01 00:00:00", "year"},
+      {"2024-01-01", "YYYY"},
+      {"2024-01-01 00:00:00x", "YYYY"},
+      {"", "YYYY"},
+      {"-999-01-01 00:00:00", "YYYY"},
+      {"2024-1-01 00:00:00", "YYYY"},
+      {"2024- 1-01 00:00:00", "YYYY"},
+      {"2024-01-01T00:00:00", "YYYY"},
+      {"12024-01-01 00:00:00", "YYYY"},
+  };
+  for (const Case& c : bad) {
+    problem.clear();
+    EXPECT_FALSE(headless_runner::ParseDateTime(c.text, &date, &problem)) << c.text;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << ": " << problem;
+  }
+}
 
+TEST(RunnerFormatsTest, NumbersArePlainDigitsInRange) {
+  long n = 0;
+  ASSERT_TRUE(headless_runner::ParseDecimal("0001000000000", 1, 1000000000, &n));
+  EXPECT_EQ(n, 1000000000);
+  for (const char* bad :
+       {"", " 5", "5 ", "+5", "-5", "5x", "0", "1000000001", "99999999999999999999999"}) {
+    EXPECT_FALSE(headless_runner::ParseDecimal(bad, 1, 1000000000, &n)) << bad;
+  }
+}
+
+TEST(RunnerFormatsTest, ScreenshotAndTraceLine) {
   int frame = 0;
   std::string path;
   ASSERT_TRUE(headless_runner::ParseScreenshot("12:out/a:b.png", &frame, &path));

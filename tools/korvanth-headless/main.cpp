@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,8 @@ using headless_runner::InputScript;
 constexpr int kUsageError = 2;
 // A run whose trace, timings or screenshots could not all be written.
 constexpr int kOutputError = 3;
+// Far more than any test or benchmark runs.
+constexpr long kMaxFrames = 1000000000;
 
 struct RunOptions {
   std::string dir;
@@ -67,18 +70,39 @@ bool Fail(const std::string& message) {
   return false;
 }
 
-bool ReadScript(const std::string& path, InputScript* script) {
-  // A folder opens as a stream that reads nothing: the run would go on as
-  // if the script were empty.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored))
-    return Fail("--input " + path + ": a folder, not an input script");
-  std::ifstream in(path);
-  if (!in) return Fail("--input " + path + ": cannot read it: " + std::strerror(errno));
-  std::string error;
-  if (!script->Parse(in, &error)) return Fail(path + ": " + error);
-  if (in.bad()) return Fail("--input " + path + ": cannot read it");
+// Far more than any run's script; past it the file is a mistake, not a
+// script, and is not read into memory.
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+// Reads at most kMaxScriptBytes + 1 bytes, so that a file above the cap shows.
+bool ReadCapped(int fd, std::string* text) {
+  char chunk[65536];
+  while (text->size() <= kMaxScriptBytes) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    text->append(chunk, static_cast<size_t>(n));
+  }
   return true;
+}
+
+// Only a regular file: a folder would read as an empty script, a named pipe
+// blocks the open for ever and a device such as /dev/zero never ends.
+bool ReadScript(const std::string& path, InputScript* script) {
+  std::string problem;
+  const int fd = kit::OpenRegularFile(path, O_RDONLY, &problem);
+  if (fd < 0) return Fail("--input " + path + ": cannot read it: " + problem);
+  std::string text;
+  const bool complete = ReadCapped(fd, &text);
+  const int readError = errno;
+  close(fd);
+  if (!complete) return Fail("--input " + path + ": cannot read it: " + std::strerror(readError));
+  if (text.size() > kMaxScriptBytes)
+    return Fail("--input " + path + ": larger than the 16 MB a script may have");
+  std::istringstream in(text);
+  std::string error;
+  return script->Parse(in, &error) || Fail("--input " + path + ": " + error);
 }
 
 // Tried before the first frame runs, so that a run does not go its whole
@@ -98,10 +122,10 @@ bool CanWrite(const std::string& path, std::string* problem) {
 }
 
 bool ParseFrames(const char* text, int* frames) {
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || n < 1 || n > 1000000000) {
-    return Fail("--frames needs a number of at least 1");
+  long n = 0;
+  if (!headless_runner::ParseDecimal(text, 1, kMaxFrames, &n)) {
+    return Fail("--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) +
+                ", not \"" + text + "\"");
   }
   *frames = static_cast<int>(n);
   return true;
@@ -109,10 +133,9 @@ bool ParseFrames(const char* text, int* frames) {
 
 // The prologue (0) or a battle's stage (odd, 1-15).
 bool ParseStoryStage(const char* text, int* stage) {
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || n < 0 || n > 15 || (n != 0 && n % 2 == 0)) {
-    return Fail("--story needs 0 or an odd stage from 1 to 15");
+  long n = 0;
+  if (!headless_runner::ParseDecimal(text, 0, 15, &n) || (n != 0 && n % 2 == 0)) {
+    return Fail("--story needs 0 or an odd stage from 1 to 15, not \"" + std::string(text) + "\"");
   }
   *stage = static_cast<int>(n);
   return true;
@@ -134,8 +157,9 @@ bool ParseOption(const std::string& name, const char* value, RunOptions* options
     return true;
   }
   if (name == "--date") {
-    return headless_runner::ParseDateTime(value, &options->date) ||
-           Fail("--date needs \"YYYY-MM-DD hh:mm:ss\"");
+    std::string problem;
+    return headless_runner::ParseDateTime(value, &options->date, &problem) ||
+           Fail("--date \"" + std::string(value) + "\": " + problem);
   }
   if (name == "--screenshot") {
     int frame = 0;
@@ -189,17 +213,53 @@ void EnterStoryAt(int stage) {
   BeginStoryRun(stage);
 }
 
-bool ParseArguments(int argc, char** argv, RunOptions* options) {
+// A later copy of an option would silently replace the first; only
+// --screenshot is meant to be given more than once.
+bool ParseOptions(int argc, char** argv, RunOptions* options) {
+  std::set<std::string> given;
   for (int i = 1; i < argc; i += 2) {
-    if (i + 1 >= argc) return Fail(std::string("missing value after ") + argv[i]);
-    if (!ParseOption(argv[i], argv[i + 1], options)) return false;
+    const std::string name = argv[i];
+    if (i + 1 >= argc) return Fail("missing value after " + name);
+    if (argv[i + 1][0] == '\0') return Fail(name + " needs a value, not an empty one");
+    if (name != "--screenshot" && !given.insert(name).second) return Fail(name + " is given twice");
+    if (!ParseOption(name, argv[i + 1], options)) return false;
   }
+  return true;
+}
+
+// The files a run writes, each as the option that names it ("--trace FILE"):
+// the same file named twice would be written over.
+bool OutputsAreDistinct(const RunOptions& options) {
+  std::vector<std::pair<std::string, std::string>> outputs;  // the option, the file
+  if (!options.tracePath.empty()) outputs.emplace_back("--trace ", options.tracePath);
+  if (!options.timingsPath.empty()) outputs.emplace_back("--timings ", options.timingsPath);
+  for (const auto& [frame, path] : options.screenshots)
+    outputs.emplace_back("--screenshot " + std::to_string(frame) + ":", path);
+  std::map<std::filesystem::path, std::string> named;
+  for (const auto& [option, path] : outputs) {
+    const auto [earlier, first] =
+        named.emplace(std::filesystem::absolute(path).lexically_normal(), option + path);
+    if (!first) return Fail(option + path + ": the same file as " + earlier->second);
+  }
+  return true;
+}
+
+bool ParseArguments(int argc, char** argv, RunOptions* options) {
+  if (!ParseOptions(argc, argv, options)) return false;
   if (options->dir.empty() || options->frames == 0) return Fail("--dir and --frames are required");
   if (options->battle && options->story >= 0)
     return Fail("--battle and --story exclude each other");
+  for (const auto& [frame, path] : options->screenshots) {
+    if (frame > options->frames) {
+      return Fail("--screenshot " + std::to_string(frame) + ":" + path +
+                  ": the frame comes after the last frame (--frames " +
+                  std::to_string(options->frames) + ")");
+    }
+  }
+  if (!OutputsAreDistinct(*options)) return false;
   std::error_code error;
   if (!std::filesystem::is_directory(options->dir, error)) {
-    return Fail("no such directory: " + options->dir);
+    return Fail("--dir " + options->dir + ": no such folder");
   }
   return true;
 }
@@ -313,12 +373,19 @@ int Run(const RunOptions& options, const Outputs& outputs) {
 }
 
 // Opens a file the options name for writing; false, after a message, when
-// it cannot be written.
-bool OpenOutput(const std::string& path, std::FILE** file) {
+// it cannot be written. The open does not wait: a named pipe that no
+// program reads would block it for ever.
+bool OpenOutput(const char* option, const std::string& path, std::FILE** file) {
   if (path.empty()) return true;
-  *file = std::fopen(path.c_str(), "w");
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) *file = fdopen(fd, "w");
   if (*file != nullptr) return true;
-  std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
+  // A pipe with no reader refuses a non-blocking open so.
+  const char* problem =
+      errno == ENXIO ? "a named pipe that no program reads" : std::strerror(errno);
+  std::fprintf(stderr, "korvanth-headless: %s %s: cannot write it: %s\n", option, path.c_str(),
+               problem);
+  if (fd >= 0) close(fd);
   return false;
 }
 
@@ -347,8 +414,8 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   Outputs outputs;
-  if (!OpenOutput(options.tracePath, &outputs.trace) ||
-      !OpenOutput(options.timingsPath, &outputs.timings)) {
+  if (!OpenOutput("--trace", options.tracePath, &outputs.trace) ||
+      !OpenOutput("--timings", options.timingsPath, &outputs.timings)) {
     CloseOutputs(options, outputs);
     return kUsageError;
   }

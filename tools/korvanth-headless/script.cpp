@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 namespace headless_runner {
@@ -26,15 +25,36 @@ constexpr KeyName kKeyNames[] = {
 constexpr KeyName kPadDirections[] = {
     {"Up", PAD_UP}, {"Down", PAD_DOWN}, {"Left", PAD_LEFT}, {"Right", PAD_RIGHT}};
 
-// A whole decimal number in [min, max].
-bool ParseNumber(const std::string& text, long min, long max, long* out) {
-  if (text.empty() || text.size() > 10) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
+// The date's fields are fixed-width digits; the rest is its punctuation.
+constexpr char kDateShape[] = "dddd-dd-dd dd:dd:dd";
+
+bool FitsDateShape(const std::string& text) {
+  if (text.size() != sizeof kDateShape - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kDateShape[i] == 'd' ? !digit : text[i] != kDateShape[i]) return false;
   }
-  *out = std::strtol(text.c_str(), nullptr, 10);
-  return *out >= min && *out <= max;
+  return true;
 }
+
+int32_t DigitsAt(const std::string& text, size_t at, size_t width) {
+  int32_t value = 0;
+  for (size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+int32_t DaysInMonth(int32_t year, int32_t month) {
+  constexpr int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+struct DateField {
+  const char* name;
+  int32_t value;
+  int32_t min;
+  int32_t max;
+};
 
 bool ParsePadInput(const std::string& name, HeldInput* input) {
   // "padN:WHAT"
@@ -49,7 +69,7 @@ bool ParsePadInput(const std::string& name, HeldInput* input) {
     }
   }
   long button = 0;
-  if (what[0] != 'B' || !ParseNumber(what.substr(1), 1, PAD_BUTTON_COUNT, &button)) return false;
+  if (what[0] != 'B' || !ParseDecimal(what.substr(1), 1, PAD_BUTTON_COUNT, &button)) return false;
   input->padBits[pad] |= PAD_BUTTON_1 << (button - 1);
   return true;
 }
@@ -69,10 +89,10 @@ bool ParseRange(const std::string& text, int* first, int* last) {
   long a = 0;
   long b = 0;
   if (dash == std::string::npos) {
-    if (!ParseNumber(text, 1, INT32_MAX, &a)) return false;
+    if (!ParseDecimal(text, 1, INT32_MAX, &a)) return false;
     b = a;
-  } else if (!ParseNumber(text.substr(0, dash), 1, INT32_MAX, &a) ||
-             !ParseNumber(text.substr(dash + 1), a, INT32_MAX, &b)) {
+  } else if (!ParseDecimal(text.substr(0, dash), 1, INT32_MAX, &a) ||
+             !ParseDecimal(text.substr(dash + 1), a, INT32_MAX, &b)) {
     return false;
   }
   *first = static_cast<int>(a);
@@ -136,16 +156,42 @@ HeldInput InputScript::At(int frame) const {
   return held;
 }
 
-bool ParseDateTime(const std::string& text, LocalDateTime* out) {
-  LocalDateTime d{};
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour,
-                  &d.minute, &d.second, &tail) != 6) {
+bool ParseDecimal(const std::string& text, long min, long max, long* out) {
+  if (text.empty()) return false;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const int digit = c - '0';
+    if (value > (max - digit) / 10) return false;  // past max, before it can overflow
+    value = value * 10 + digit;
+  }
+  if (value < min || value > max) return false;
+  *out = value;
+  return true;
+}
+
+bool ParseDateTime(const std::string& text, LocalDateTime* out, std::string* problem) {
+  if (!FitsDateShape(text)) {
+    *problem = "needs \"YYYY-MM-DD hh:mm:ss\", every field all digits";
     return false;
   }
-  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 || d.hour > 23 ||
-      d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59) {
-    return false;
+  const LocalDateTime d{DigitsAt(text, 0, 4),  DigitsAt(text, 5, 2),  DigitsAt(text, 8, 2),
+                        DigitsAt(text, 11, 2), DigitsAt(text, 14, 2), DigitsAt(text, 17, 2)};
+  const bool realMonth = d.month >= 1 && d.month <= 12;
+  const DateField fields[] = {
+      {"year", d.year, kFirstYear, kLastYear},
+      {"month", d.month, 1, 12},
+      {"day", d.day, 1, realMonth ? DaysInMonth(d.year, d.month) : 31},
+      {"hour", d.hour, 0, 23},
+      {"minute", d.minute, 0, 59},
+      {"second", d.second, 0, 59},
+  };
+  for (const DateField& field : fields) {
+    if (field.value < field.min || field.value > field.max) {
+      *problem = "the " + std::string(field.name) + " must be " + std::to_string(field.min) +
+                 " to " + std::to_string(field.max);
+      return false;
+    }
   }
   *out = d;
   return true;
@@ -155,7 +201,7 @@ bool ParseScreenshot(const std::string& text, int* frame, std::string* path) {
   const size_t colon = text.find(':');
   long number = 0;
   if (colon == std::string::npos || colon + 1 == text.size() ||
-      !ParseNumber(text.substr(0, colon), 1, INT32_MAX, &number)) {
+      !ParseDecimal(text.substr(0, colon), 1, INT32_MAX, &number)) {
     return false;
   }
   *frame = static_cast<int>(number);

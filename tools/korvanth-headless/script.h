@@ -42,8 +42,18 @@ class InputScript {
   std::vector<Line> lines_;
 };
 
-// "YYYY-MM-DD hh:mm:ss" with every field in its range.
-bool ParseDateTime(const std::string& text, LocalDateTime* out);
+// Plain decimal digits, no sign or space, for a value from min to max.
+bool ParseDecimal(const std::string& text, long min, long max, long* out);
+
+// The years a date may have: four digits, and none before the system clock
+// could report it.
+constexpr int32_t kFirstYear = 1970;
+constexpr int32_t kLastYear = 9999;
+
+// "YYYY-MM-DD hh:mm:ss", every field all digits at its full width, naming a
+// day the calendar has (leap years included) from kFirstYear to kLastYear.
+// False, with *problem saying what is wrong, for anything else.
+bool ParseDateTime(const std::string& text, LocalDateTime* out, std::string* problem);
 
 // "FRAME:FILE.png" with FRAME >= 1.
 bool ParseScreenshot(const std::string& text, int* frame, std::string* path);
