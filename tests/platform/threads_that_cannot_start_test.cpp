@@ -1,6 +1,7 @@
-// Drawing threads that cannot start (no address space left for their
-// stacks) leave the picture to the game thread: it is drawn whole, one line
-// says so, and the program goes on.
+// Threads of the kit that cannot start (no address space left for their
+// stacks) leave their work to the game thread, and the program goes on: the
+// picture is drawn whole, with one line saying so, and the heap's warm-up is
+// left out.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "platform/render/draw_queue.h"
@@ -45,15 +47,32 @@ void DrawWithThreadsThatCannotStart(const std::string& dir) {
   std::_Exit(drawn && kit::RenderThreads() == 1 ? 0 : 1);
 }
 
-TEST(RenderThreadsThatCannotStart, LeaveTheDrawingToTheGameThread) {
-  if (!testing_support::kAddressSpaceCanBeLimited)
-    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
-  // A process of its own, started afresh: no thread of this one's tests
-  // leaves a stack behind for the pool to reuse.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+void WarmTheHeapWithoutAThread() {
+  LimitAddressSpaceToWhatIsMapped();
+  kit::WarmPictureHeapAhead();
+  kit::FinishPictureHeapWarmup();
+  std::_Exit(0);
+}
+
+class ThreadsThatCannotStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::kAddressSpaceCanBeLimited)
+      GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+    // A process of its own, started afresh: no thread of this one's tests
+    // leaves a stack behind for a new thread to take.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+};
+
+TEST_F(ThreadsThatCannotStart, LeaveTheDrawingToTheGameThread) {
   const testing_support::DeathTestDir dir("render-threads");
   EXPECT_EXIT(DrawWithThreadsThatCannotStart(dir.path()), testing::ExitedWithCode(0),
               "^The picture is drawn on 1 of 4 threads: no more could start \\([^)]+\\)\n$");
+}
+
+TEST_F(ThreadsThatCannotStart, LeaveTheHeapUnwarmed) {
+  EXPECT_EXIT(WarmTheHeapWithoutAThread(), testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace
