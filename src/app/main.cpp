@@ -1,8 +1,10 @@
 // The game executable: the kit on its SDL backend, then the game.
 #include "platform/sdl/sdl_backend.h"
+#include "platform/uncaught.h"
 #include "shell/main_loop.h"
 
 int main() {
+  kit::EndWithALineOnUncaughtExceptions();
   kit::UseSdlBackend();
   return WinMain();
 }

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/uncaught.h"
 #include "script.h"
 #include "shell/main_loop.h"
 #include "shell/state_hash.h"
@@ -408,6 +409,7 @@ bool CloseOutputs(const RunOptions& options, const Outputs& outputs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kit::EndWithALineOnUncaughtExceptions();
   RunOptions options;
   if (!ParseArguments(argc, argv, &options)) {
     PrintUsage();

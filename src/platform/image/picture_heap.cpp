@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -62,10 +63,16 @@ void WarmPictureHeapAhead() {
     for (int i = 0; i < kWarmBlocks; ++i) {
       if (char* block = static_cast<char*>(std::malloc(kWarmBlock))) blocks.push_back(block);
     }
-    Warmer().thread = std::thread([blocks] {
-      for (char* block : blocks) FaultIn(block, kWarmBlock);
+    // A thread that cannot start (under a limit on the address space)
+    // leaves the heap to grow as the loads need it.
+    try {
+      Warmer().thread = std::thread([blocks] {
+        for (char* block : blocks) FaultIn(block, kWarmBlock);
+        for (char* block : blocks) std::free(block);
+      });
+    } catch (const std::system_error&) {
       for (char* block : blocks) std::free(block);
-    });
+    }
   });
 }
 

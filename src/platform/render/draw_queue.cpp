@@ -55,7 +55,10 @@ void Submit(Image& target, const AnyDraw& draw) {
 void FinishQueuedDraws() {
   Renderer& renderer = TheRenderer();
   if (renderer.queue.empty()) return;
-  if (!renderer.pool) renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
+  if (!renderer.pool) {
+    renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
+    renderer.threads = renderer.pool->Threads();
+  }
   const int bands = (BackBufferToDraw().height + kBandRows - 1) / kBandRows;
   renderer.pool->Run(bands, DrawBand, &renderer.queue);
   renderer.queue.clear();

@@ -1,9 +1,23 @@
 #include "platform/render/worker_pool.h"
 
+#include <exception>
+
+#include "platform/log.h"
+
 namespace kit {
 
+// A thread that cannot start (no memory for its stack under a limit on the
+// address space, too many threads) leaves its share to the others.
 WorkerPool::WorkerPool(int threads) {
-  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { Serve(); });
+  for (int i = 1; i < threads; ++i) {
+    try {
+      workers_.emplace_back([this] { Serve(); });
+    } catch (const std::exception& failure) {
+      LogLine("The picture is drawn on %d of %d threads: no more could start (%s)", Threads(),
+              threads, failure.what());
+      return;
+    }
+  }
 }
 
 WorkerPool::~WorkerPool() {

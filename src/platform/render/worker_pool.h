@@ -13,7 +13,9 @@ class WorkerPool {
  public:
   using Job = void (*)(void* context, int task);
 
-  // `threads` counts the caller too: threads - 1 workers are started.
+  // `threads` counts the caller too: threads - 1 workers are started, or
+  // as many as the system lets start (logged when fewer), down to none,
+  // when the caller does every task.
   explicit WorkerPool(int threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -24,6 +26,9 @@ class WorkerPool {
   // returns when all are done. Called from one thread at a time.
   void Run(int tasks, Job job, void* context);
   static constexpr int kMaxTasks = 0xFFFF;
+
+  // The threads that take tasks, the caller's among them.
+  int Threads() const { return static_cast<int>(workers_.size()) + 1; }
 
  private:
   bool Claim(uint32_t round, int* task, int* tasks);

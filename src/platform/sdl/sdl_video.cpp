@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 
 #include "platform/log.h"
@@ -36,6 +38,15 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
     if (std::strstr(name, processorDriver)) return true;
   }
   return false;
+}
+
+// OpenGL drivers reserve address space by the gigabyte as they start, and
+// some crash when they cannot have it instead of failing: under a limit on
+// the address space no renderer is tried unless the user named one.
+bool OpenGlMayCrash() {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 }
 
 }  // namespace
@@ -132,6 +143,7 @@ void SdlVideo::PresentThroughRenderer(const uint32_t* pixels) {
 // A renderer on the graphics card when the system has one, else the
 // window's own surface.
 bool SdlVideo::CreateRenderer() {
+  if (OpenGlMayCrash()) return UseWindowSurface();
   renderer_ = SDL_CreateRenderer(window_, -1, RendererFlags(vsync_));
   if (renderer_ && DrawsOnTheProcessor(renderer_)) DestroyRenderer();
   if (!renderer_) return UseWindowSurface();
