@@ -1,6 +1,7 @@
 #include "platform/text_mode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -31,13 +32,18 @@ struct TextStream {
 
   static int Seek(void* cookie, off64_t* offset, int whence) {
     auto* stream = static_cast<TextStream*>(cookie);
+    const auto size = static_cast<off64_t>(stream->text.size());
     const off64_t base = whence == SEEK_SET   ? 0
                          : whence == SEEK_CUR ? static_cast<off64_t>(stream->position)
-                                              : static_cast<off64_t>(stream->text.size());
-    const off64_t target = base + *offset;
-    if (target < 0 || target > static_cast<off64_t>(stream->text.size())) return -1;
-    stream->position = static_cast<size_t>(target);
-    *offset = target;
+                                              : size;
+    // Tested before adding: an offset near the limits of its type must be
+    // refused, not overflow.
+    if (*offset < -base || *offset > size - base) {
+      errno = EINVAL;
+      return -1;
+    }
+    *offset += base;
+    stream->position = static_cast<size_t>(*offset);
     return 0;
   }
 

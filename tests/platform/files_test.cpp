@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -121,6 +122,31 @@ TEST_F(GameFiles, TextModeReadsLineEndsAndTheEndMarkAsTheGameExpects) {
   EXPECT_EQ(fgetc(empty), EOF);
   fclose(empty);
   EXPECT_EQ(OpenGameFile("Resource\\Srd\\03.srd", "r"), nullptr);
+}
+
+// However far a seek reaches outside the text, even to the limits of a
+// long, it is refused and the reader stays where it was.
+TEST_F(GameFiles, TextModeRefusesSeeksOutsideTheText) {
+  WriteFile("Resource/Srd/01.srd", "ab\r\ncd");
+  FILE* file = OpenGameFile("Resource\\Srd\\01.srd", "r");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(fgetc(file), 'a');
+  const struct {
+    long offset;
+    int whence;
+  } refused[] = {
+      {LONG_MAX, SEEK_END}, {LONG_MAX, SEEK_CUR}, {LONG_MIN, SEEK_END},
+      {LONG_MIN, SEEK_CUR}, {-1, SEEK_SET},       {1, SEEK_END},
+  };
+  for (const auto& seek : refused) {
+    SCOPED_TRACE(seek.offset);
+    EXPECT_NE(fseek(file, seek.offset, seek.whence), 0);
+    EXPECT_EQ(ftell(file), 1);
+  }
+  EXPECT_EQ(fgetc(file), 'b');
+  ASSERT_EQ(fseek(file, -1, SEEK_END), 0);
+  EXPECT_EQ(fgetc(file), 'd');
+  fclose(file);
 }
 
 TEST_F(GameFiles, ReadGameFileBytesReadsWholeFilesAndRefusesOthers) {
