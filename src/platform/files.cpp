@@ -2,11 +2,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,11 +17,14 @@
 
 #include "platform/kit.h"
 #include "platform/log.h"
+#include "platform/text_mode.h"
 
 namespace {
 
 constexpr const char* kOutsideGameFolder = "the path leaves the game's folder";
 constexpr const char* kNotRegular = "not a regular file";
+constexpr const char* kLink = "a link, which is not followed";
+constexpr const char* kTooLarge = "larger than the 64 MB a game file may have";
 
 int& SafeWriteStepsUntilFailure() {
   static int steps = 0;
@@ -129,6 +134,56 @@ int CreateTempBeside(const std::string& target, std::string* temp) {
   return -1;
 }
 
+// A positive decimal as std::to_string writes it: no sign, no leading zero.
+template <typename T>
+bool ReadPositive(const char** at, const char* end, T* value) {
+  if (*at == end || **at < '1' || **at > '9') return false;
+  const auto [next, error] = std::from_chars(*at, end, *value);
+  *at = next;
+  return error == std::errc();
+}
+
+// The process id in a temporary name that CreateTempBeside makes for
+// `targetName` ("NAME.tmp-PID-N"), or 0 for any other name.
+pid_t TempFileOwner(const std::string& name, const std::string& targetName) {
+  const std::string prefix = targetName + ".tmp-";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const char* at = name.data() + prefix.size();
+  const char* end = name.data() + name.size();
+  pid_t pid = 0;
+  unsigned serial = 0;
+  if (!ReadPositive(&at, end, &pid) || at == end || *at++ != '-') return 0;
+  if (!ReadPositive(&at, end, &serial) || at != end) return 0;
+  return pid;
+}
+
+// Only a process that does not exist: one that exists but is another
+// user's (EPERM) may still be saving.
+bool ProcessEnded(pid_t pid) {
+  return kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+// A save killed before its rename leaves its temporary file behind. Those
+// whose process has ended are removed; a running process may still be
+// writing its own, and whatever else stands there is not ours to remove.
+void RemoveTempFilesOfEndedSaves(const std::string& target) {
+  const std::filesystem::path path(target);
+  const std::string targetName = path.filename().string();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(path.parent_path(), error);
+  int removed = 0;
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const pid_t owner = TempFileOwner(entries->path().filename().string(), targetName);
+    if (owner == 0 || !ProcessEnded(owner)) continue;
+    std::error_code ignored;
+    if (entries->symlink_status(ignored).type() != std::filesystem::file_type::regular) continue;
+    removed += unlink(entries->path().c_str()) == 0;
+  }
+  if (removed > 0)
+    kit::LogLine("removed %d temporary files of %s that saves cut short left behind", removed,
+                 target.c_str());
+}
+
 // Writes, flushes, syncs and closes. The name of the step that failed, or
 // null.
 const char* WriteAndClose(FILE* file, const void* data, size_t size) {
@@ -178,54 +233,15 @@ const char* WriteAndReplace(const SaveTarget& target, const void* data, size_t s
   return failed;
 }
 
-// Text mode as the game's scripts were written for it: a CR LF pair reads as
-// one LF and a byte 0x1A ends the text.
-std::string ToTextMode(const std::vector<uint8_t>& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size() && bytes[i] != 0x1A; ++i)
-    if (bytes[i] != '\r' || i + 1 >= bytes.size() || bytes[i + 1] != '\n')
-      text += static_cast<char>(bytes[i]);
-  return text;
-}
-
-// A read-only stream over text that the stream owns.
-struct TextStream {
-  std::string text;
-  size_t position = 0;
-
-  static ssize_t Read(void* cookie, char* buffer, size_t size) {
-    auto* stream = static_cast<TextStream*>(cookie);
-    const size_t n = std::min(size, stream->text.size() - stream->position);
-    std::memcpy(buffer, stream->text.data() + stream->position, n);
-    stream->position += n;
-    return static_cast<ssize_t>(n);
-  }
-
-  static int Seek(void* cookie, off64_t* offset, int whence) {
-    auto* stream = static_cast<TextStream*>(cookie);
-    const off64_t base = whence == SEEK_SET   ? 0
-                         : whence == SEEK_CUR ? static_cast<off64_t>(stream->position)
-                                              : static_cast<off64_t>(stream->text.size());
-    const off64_t target = base + *offset;
-    if (target < 0 || target > static_cast<off64_t>(stream->text.size())) return -1;
-    stream->position = static_cast<size_t>(target);
-    *offset = target;
-    return 0;
-  }
-
-  static int Close(void* cookie) {
-    delete static_cast<TextStream*>(cookie);
-    return 0;
-  }
-};
-
-FILE* OpenTextStream(std::string text) {
-  auto* stream = new TextStream{std::move(text)};
-  FILE* file =
-      fopencookie(stream, "r", {TextStream::Read, nullptr, TextStream::Seek, TextStream::Close});
-  if (file == nullptr) delete stream;
-  return file;
+// Empty when the open file may be read; else why not. A game file is read
+// whole or in part, but none comes near the cap, and a damaged or hostile
+// one must not cost the time or memory its size says.
+std::string SizeProblem(int fd, off_t* size) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return std::strerror(errno);
+  if (info.st_size > kit::kMaxGameFileBytes) return kTooLarge;
+  *size = info.st_size;
+  return {};
 }
 
 bool IsTextRead(const char* mode) {
@@ -245,7 +261,12 @@ int kit::OpenRegularFile(const std::string& hostPath, int flags, std::string* pr
   const int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     // A pipe with no reader or a socket refuses a non-blocking open so.
-    *problem = errno == ENXIO ? kNotRegular : std::strerror(errno);
+    if (errno == ENXIO)
+      *problem = kNotRegular;
+    else if (errno == ELOOP && (flags & O_NOFOLLOW) != 0)
+      *problem = kLink;
+    else
+      *problem = std::strerror(errno);
     return -1;
   }
   struct stat info;
@@ -263,7 +284,7 @@ FILE* OpenGameFile(const char* path, const char* mode) {
   if (IsTextRead(mode)) {
     std::vector<uint8_t> bytes;
     if (!kit::ReadGameFileBytes(path, "file", &bytes)) return nullptr;
-    return OpenTextStream(ToTextMode(bytes));
+    return kit::OpenTextModeStream(bytes.data(), bytes.size());
   }
   const bool reading = mode[0] == 'r';
   const std::string resolved = kit::ResolveGamePath(path);
@@ -274,9 +295,11 @@ FILE* OpenGameFile(const char* path, const char* mode) {
   const int flags = FlagsOfMode(mode);
   std::string problem = std::strerror(EINVAL);
   const int fd = flags < 0 ? -1 : kit::OpenRegularFile(resolved, flags, &problem);
-  FILE* file = fd < 0 ? nullptr : fdopen(fd, mode);
+  off_t size = 0;
+  if (fd >= 0) problem = reading ? SizeProblem(fd, &size) : std::string();
+  FILE* file = fd < 0 || !problem.empty() ? nullptr : fdopen(fd, mode);
   if (fd >= 0 && file == nullptr) {
-    problem = std::strerror(errno);
+    if (problem.empty()) problem = std::strerror(errno);
     close(fd);
   }
   if (file == nullptr) {
@@ -302,14 +325,11 @@ bool kit::ReadGameFileBytes(const char* gamePath, const char* what, std::vector<
     LogUnreadableFile(what, gamePath, resolved, problem.c_str());
     return false;
   }
-  struct stat info;
-  if (fstat(fd, &info) != 0)
-    problem = std::strerror(errno);
-  else if (info.st_size > kMaxGameFileBytes)
-    problem = "larger than the 64 MB a game file may have";
+  off_t size = 0;
+  problem = SizeProblem(fd, &size);
   size_t got = 0;
   if (problem.empty()) {
-    out->resize(static_cast<size_t>(info.st_size));
+    out->resize(static_cast<size_t>(size));
     if (!ReadAll(fd, out->data(), out->size(), &got)) problem = std::strerror(errno);
   }
   close(fd);
@@ -343,10 +363,20 @@ int WriteGameFileSafely(const char* path, const void* data, size_t size) {
                  problem.c_str());
     return -1;
   }
+  RemoveTempFilesOfEndedSaves(where.path);
   if (const char* failed = WriteAndReplace(where, data, size)) {
     kit::LogLine("cannot write \"%s\" (%s): %s failed: %s; the old file is kept", path,
                  where.path.c_str(), failed, std::strerror(errno));
     return -1;
   }
   return 0;
+}
+
+void RemoveUnfinishedSaves(const char* path) {
+  const std::string target = path == nullptr ? std::string() : kit::ResolveGamePath(path);
+  SaveTarget where;
+  std::string problem;
+  // A file no save may replace gets no new temporary files either.
+  if (!target.empty() && FindSaveTarget(target, &where, &problem))
+    RemoveTempFilesOfEndedSaves(where.path);
 }

@@ -157,9 +157,15 @@ int CreateBlankImage(int width, int height);
 // Loads a picture (PNG, JPEG, BMP or TGA, told by content); -1 when missing
 // or undecodable (logged once).
 int LoadImageFile(const char* path);
+// Loads a picture as LoadImageFile does, for a caller that draws it as a grid
+// of columns x rows cells of cellWidth x cellHeight: a picture smaller than
+// the grid is kept as it is, and one line per file and run says so.
+int LoadImageGrid(const char* path, int columns, int rows, int cellWidth, int cellHeight);
 // Cuts a picture row by row into count cells of cellWidth x cellHeight and
 // stores one handle per cell in handles[0..count-1]. When the file is missing
-// or undecodable every entry gets -1. Returns 0 or -1.
+// or undecodable every entry gets -1. A picture smaller than the cells asked
+// for leaves the rest of them transparent, with one line per file and run.
+// Returns 0 or -1.
 int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                    int cellHeight, int* handles);
 // Loads, draws at x, y (top-left) and frees in one call.
@@ -260,8 +266,9 @@ char* CopyText(char* destination, const char* source);
 // Opens a game file by its Windows-style path: '\' separates components, the
 // path is taken from the start directory, and a component whose exact name is
 // missing matches case-insensitively. Anything but a regular file (a folder,
-// a named pipe) is refused like a missing file. Reading a file that cannot
-// be opened writes a log line naming the path searched. Text-mode reading ("r") reads
+// a named pipe), and for reading any file above 64 MB, is refused like a
+// missing file. Reading a file that cannot be opened writes a log line
+// naming the path searched. Text-mode reading ("r") reads
 // as the game's data expects: a CR LF pair reads as one LF and a
 // byte 0x1A ends the text. Returns nullptr on failure.
 FILE* OpenGameFile(const char* path, const char* mode);
@@ -274,6 +281,13 @@ int GameFileMissing(const char* path);
 // one, whose mode it keeps; missing folders are created. A file that is a
 // link is replaced where the link leads; a read-only file is not replaced.
 // On failure the old file stays, a log line says why, and -1 is returned.
+// Temporary files that earlier saves cut short left are removed first, as by
+// RemoveUnfinishedSaves.
 int WriteGameFileSafely(const char* path, const void* data, size_t size);
+// Removes the temporary files that saves of this game file left when their
+// process was killed before it could finish them, once that process has
+// ended; one log line counts them. The game calls it at start for the files
+// it saves.
+void RemoveUnfinishedSaves(const char* path);
 // One line on stderr and in AppLog.txt in the start directory.
 void KitLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

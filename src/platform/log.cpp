@@ -46,11 +46,12 @@ std::string Format(const char* format, va_list args) {
   return text;
 }
 
-// Only a regular file: a named pipe planted as AppLog.txt must not hang the
-// game at its first line.
+// Only a regular file, and never through a link: a named pipe planted as
+// AppLog.txt must not hang the game at its first line, nor a link make it
+// append to whatever file the link names.
 FILE* OpenLogFile(std::string* problem) {
   const std::string path = kit::StartDirectory() + "/AppLog.txt";
-  const int fd = kit::OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, problem);
+  const int fd = kit::OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, problem);
   if (fd < 0) return nullptr;
   FILE* file = fdopen(fd, "a");
   if (file == nullptr) {

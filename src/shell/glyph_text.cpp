@@ -14,12 +14,14 @@ bool IsLeadByte(uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0;
 }
 
-// Loading over a sheet that is still held must not leak it.
+// Loading over a sheet that is still held must not leak it. The sheet is
+// drawn from whole; a sheet smaller than its cells loses the glyphs outside
+// it, and the kit says so.
 void ReloadSheet(int32_t* handle, const char* format, int32_t index) {
   char path[64];
   std::snprintf(path, sizeof path, format, index);
   DeleteImage(*handle, 0);
-  *handle = LoadImageFile(path);
+  *handle = LoadImageGrid(path, GLYPH_SHEET_COLUMNS, GLYPH_SHEET_ROWS, GLYPH_SIZE, GLYPH_SIZE);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ constexpr int GLYPH_SHEETS = 4;
 constexpr int32_t GLYPH_CODE_BASE = 0x8140;
 constexpr int32_t GLYPHS_PER_SHEET = 1764;
 constexpr int32_t GLYPH_SHEET_COLUMNS = 42;
+constexpr int32_t GLYPH_SHEET_ROWS = 42;
 constexpr int32_t GLYPH_SIZE = 24;
 constexpr int32_t GLYPH_TEXT_MAX_CHARACTERS = 24;
 // A single-byte character takes half a glyph's width.

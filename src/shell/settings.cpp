@@ -166,6 +166,7 @@ void ReadSettingsFiles() {
   char missing[64];  // all three names fit
   int length = 0;
   for (const SettingsFile& file : kStartUpFiles) {
+    RemoveUnfinishedSaves(file.path);
     if (ReadRecordFile(file.path, file.kind)) continue;
     length += std::snprintf(missing + length, sizeof missing - static_cast<size_t>(length), "%s%s",
                             length > 0 ? ", " : "", file.path);

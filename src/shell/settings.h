@@ -53,7 +53,8 @@ void WriteDataFile(const char* path, int32_t kind);
 void ReadDataFile(const char* path, uint32_t kind);
 // Start-up's reads: Data\cnf.dat, Data\config.sav, then Data\key.inf. The
 // files not there yet (all three on a first start) are named in one line
-// saying that their defaults are used.
+// saying that their defaults are used. Temporary files that saves killed
+// midway left beside them are removed first.
 void ReadSettingsFiles();
 // What ReadDataFile does with the file's bytes: each complete 4-byte value
 // of the record is set in order; bytes past the record are ignored.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -15,6 +16,7 @@
 
 #include "platform/kit.h"
 #include "platform/log.h"
+#include "support/ended_process.h"
 #include "support/headless_kit.h"
 
 namespace {
@@ -122,6 +124,31 @@ TEST_F(GameFiles, TextModeReadsLineEndsAndTheEndMarkAsTheGameExpects) {
   EXPECT_EQ(OpenGameFile("Resource\\Srd\\03.srd", "r"), nullptr);
 }
 
+// However far a seek reaches outside the text, even to the limits of a
+// long, it is refused and the reader stays where it was.
+TEST_F(GameFiles, TextModeRefusesSeeksOutsideTheText) {
+  WriteFile("Resource/Srd/01.srd", "ab\r\ncd");
+  FILE* file = OpenGameFile("Resource\\Srd\\01.srd", "r");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(fgetc(file), 'a');
+  const struct {
+    long offset;
+    int whence;
+  } refused[] = {
+      {LONG_MAX, SEEK_END}, {LONG_MAX, SEEK_CUR}, {LONG_MIN, SEEK_END},
+      {LONG_MIN, SEEK_CUR}, {-1, SEEK_SET},       {1, SEEK_END},
+  };
+  for (const auto& seek : refused) {
+    SCOPED_TRACE(seek.offset);
+    EXPECT_NE(fseek(file, seek.offset, seek.whence), 0);
+    EXPECT_EQ(ftell(file), 1);
+  }
+  EXPECT_EQ(fgetc(file), 'b');
+  ASSERT_EQ(fseek(file, -1, SEEK_END), 0);
+  EXPECT_EQ(fgetc(file), 'd');
+  fclose(file);
+}
+
 TEST_F(GameFiles, ReadGameFileBytesReadsWholeFilesAndRefusesOthers) {
   WriteFile("Resource/a.dat", std::string("\0\1\2\3", 4));
   std::vector<uint8_t> bytes;
@@ -172,6 +199,41 @@ TEST_F(GameFiles, NamedPipeInPlaceOfAGameFileIsRefusedAtOnce) {
       << log;
 }
 
+// The cap holds for every file opened to read, whatever it is read for: a
+// settings file or a map of 20 GB (sparse, so it costs no disk) is refused
+// like a missing one, with one line; writing replaces the file whatever its
+// size.
+TEST_F(GameFiles, OpenGameFileRefusesFilesAboveTheCapToRead) {
+  const auto sparse = [this](const char* file, int64_t size) {
+    WriteFile(file, "head");
+    fs::resize_file(Dir() + "/" + file, static_cast<uintmax_t>(size));
+  };
+  sparse("Data/config.sav", int64_t{20} << 30);
+  sparse("Resource/over.map", kit::kMaxGameFileBytes + 1);
+  sparse("Resource/at_cap.map", kit::kMaxGameFileBytes);
+  for (const char* mode : {"rb", "r", "r+b"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(OpenGameFile("Data\\config.sav", mode), nullptr);
+    EXPECT_EQ(OpenGameFile("Resource\\over.map", mode), nullptr);
+  }
+  FILE* atCap = OpenGameFile("Resource\\at_cap.map", "rb");
+  ASSERT_NE(atCap, nullptr);
+  fclose(atCap);
+  FILE* replaced = OpenGameFile("Data\\config.sav", "wb");
+  ASSERT_NE(replaced, nullptr);
+  fclose(replaced);
+  EXPECT_EQ(fs::file_size(Dir() + "/Data/config.sav"), 0u);
+
+  const std::string log = ReadLog();
+  EXPECT_EQ(CountLines(log, "config.sav\" (searched " + Dir() +
+                                "/Data/config.sav): larger than "
+                                "the 64 MB"),
+            1)
+      << log;
+  EXPECT_EQ(CountLines(log, "over.map"), 1) << log;
+  EXPECT_EQ(CountLines(log, "at_cap.map"), 0) << log;
+}
+
 TEST_F(GameFiles, SafeWriteCreatesTheFolderAndReplacesTheFile) {
   const std::string first = "first";
   ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", first.data(), first.size()), 0);
@@ -190,6 +252,54 @@ TEST_F(GameFiles, SafeWriteCreatesTheFolderAndReplacesTheFile) {
   for (const auto& entry : fs::directory_iterator(Dir() + "/Data"))
     entries += !entry.is_directory();
   EXPECT_EQ(entries, 2);
+}
+
+// A save killed before its rename leaves NAME.tmp-PID-N behind. The next
+// save of that file removes those whose process has ended, and nothing else.
+TEST_F(GameFiles, SafeWriteRemovesTheTempFilesOfEndedSavesOnly) {
+  const std::string ended = std::to_string(testsupport::EndedProcessId());
+  const std::string running = std::to_string(getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"config.sav.tmp-" + ended + "-1", true},
+      {"config.sav.tmp-" + ended + "-137", true},
+      // This process, or the first of all, may be saving right now.
+      {"config.sav.tmp-" + running + "-1", false},
+      {"config.sav.tmp-1-1", false},
+      // Not names a save makes.
+      {"config.sav.tmp-" + ended, false},
+      {"config.sav.tmp-" + ended + "-", false},
+      {"config.sav.tmp-" + ended + "-1.bak", false},
+      {"config.sav.tmp-0" + ended + "-1", false},
+      {"config.sav.tmp-+" + ended + "-1", false},
+      {"config.sav.tmp-" + ended + "-01", false},
+      {"config.sav.tmp-" + ended + "--1", false},
+      {"config.sav.tmp-99999999999999999999-1", false},
+      {"config.sav.tmp--" + ended + "-1", false},
+      {"config.sav.tmp", false},
+      {"xconfig.sav.tmp-" + ended + "-1", false},
+      // Another file's: its own saves remove it.
+      {"key.inf.tmp-" + ended + "-1", false},
+  };
+  for (const Case& c : cases) WriteFile("Data/" + c.name, "half a save");
+  // What stands at such a name but is no file the game made stays too.
+  fs::create_directories(Dir() + "/Data/config.sav.tmp-" + ended + "-2");
+  WriteFile("elsewhere/victim", "kept");
+  fs::create_symlink(Dir() + "/elsewhere/victim", Dir() + "/Data/config.sav.tmp-" + ended + "-3");
+
+  const std::string bytes = "saved";
+  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(ReadFile("Data/config.sav"), bytes);
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(Dir() + "/Data/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(Dir() + "/Data/config.sav.tmp-" + ended + "-2"));
+  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/config.sav.tmp-" + ended + "-3"));
+  EXPECT_EQ(ReadFile("elsewhere/victim"), "kept");
+  EXPECT_EQ(CountLines(ReadLog(), "removed 2 temporary files of " + Dir() + "/Data/config.sav"), 1)
+      << ReadLog();
 }
 
 TEST_F(GameFiles, SafeWriteUsesAnExistingDifferentlyCasedFolder) {
@@ -329,6 +439,41 @@ TEST_F(GameFiles, LogGoesToTheStartDirectoryOrOnlyToStderr) {
   kit::SetStartDirectory(Dir());
   KitLog("back");
   EXPECT_EQ(ReadLog(), "number 42\nnumber 42\nsecond\nback\n");
+}
+
+// A link planted at AppLog.txt must not make the game append to the file it
+// names, nor create the one a dangling link names: the log is refused like
+// one that cannot be written.
+TEST_F(GameFiles, LogNeverWritesThroughALinkAtItsName) {
+  struct Case {
+    const char* name;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"to another file", Dir() + "/elsewhere/victim"},
+      {"to a file not made yet", Dir() + "/elsewhere/new"},
+      {"through a second link", "elsewhere/link"},
+  };
+  WriteFile("elsewhere/victim", "not a log\n");
+  fs::create_symlink("victim", Dir() + "/elsewhere/link");
+  const std::string log = Dir() + "/AppLog.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::CloseLog();
+    fs::remove(log);
+    fs::create_symlink(c.target, log);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) KitLog("line %d", i);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(err, "line "), 3) << err;
+    EXPECT_EQ(CountLines(err, "cannot write " + log + ": a link, which is not followed"), 1) << err;
+    EXPECT_EQ(ReadFile("elsewhere/victim"), "not a log\n");
+    EXPECT_FALSE(fs::exists(Dir() + "/elsewhere/new"));
+    EXPECT_TRUE(fs::is_symlink(log));
+  }
+  // The lines of the test's end go to a log of its own again.
+  fs::remove(log);
+  kit::CloseLog();
 }
 
 // Something other than a file where the log should be, or a disk that fills

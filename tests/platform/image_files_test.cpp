@@ -1,10 +1,12 @@
 // Pictures loaded from game files, whole or cut into sheets of cells.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "platform/render/image.h"
 #include "support/headless_kit.h"
 #include "support/picture_files.h"
@@ -162,10 +164,57 @@ TEST_F(PictureFiles, SheetWithNoCellsOrNoArrayDoesNothing) {
   EXPECT_EQ(LoadImageSheet("Resource\\sheet.dat", 2, 3, 2, kCellW, kCellH, nullptr), -1);
 }
 
+// Said once per file and run, though every resource load cuts it again.
 TEST_F(PictureFiles, PictureSmallerThanTheCutLeavesTheRestTransparent) {
   WriteSheet("Resource/small.dat", 6, 4);
   LoadSmallSheet();
-  EXPECT_EQ(CountLogLines("small.dat"), 1) << ReadLog();
+  LoadSmallSheet();
+  EXPECT_EQ(CountLogLines("picture \"Resource\\small.dat\" is 6 x 4, smaller than its 3 x 2 "
+                          "cells of 4 x 3"),
+            1)
+      << ReadLog();
+}
+
+// Only the cells asked for need the picture: the grid's unused last cells
+// do not.
+TEST_F(PictureFiles, PictureThatHoldsEveryCellAskedForIsCutWithoutALine) {
+  WriteSheet("Resource/sheet.dat", 2 * kCellW, 2 * kCellH);
+  int handles[3] = {};
+  ASSERT_EQ(LoadImageSheet("Resource\\sheet.dat", 3, 2, 3, kCellW, kCellH, handles), 0);
+  ASSERT_EQ(LoadImageSheet("Resource\\sheet.dat", 1, 3, 1, kCellW, kCellH, handles), 0);
+  EXPECT_EQ(CountLogLines("sheet.dat"), 0) << ReadLog();
+}
+
+// A picture drawn from whole but addressed as a grid (the glyph sheets) is
+// kept as it is, and a grid it does not hold is said once per file and run.
+TEST_F(PictureFiles, GridPictureIsLoadedWholeAndOneSmallerThanItsGridIsSaid) {
+  WriteSheet("Resource/grid.dat", 3 * kCellW, 2 * kCellH);
+  struct Case {
+    const char* name;
+    int columns, rows;
+    bool said;
+  };
+  const Case cases[] = {
+      {"the picture's own grid", 3, 2, false},
+      {"fewer cells than it holds", 2, 1, false},
+      {"one column more", 4, 2, true},
+      {"one row more", 3, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::CloseLog();
+    std::filesystem::remove(Dir() + "/AppLog.txt");
+    for (int load = 0; load < 2; ++load) {
+      const kit::Image* picture =
+          kit::FindImage(LoadImageGrid("Resource\\grid.dat", c.columns, c.rows, kCellW, kCellH));
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->pixels, SheetPixels(3 * kCellW, 2 * kCellH));
+    }
+    EXPECT_EQ(CountLogLines("picture \"Resource\\grid.dat\" is 12 x 6, smaller than its"),
+              c.said ? 1 : 0)
+        << ReadLog();
+  }
+  EXPECT_EQ(LoadImageGrid("Resource\\none.dat", 3, 2, kCellW, kCellH), -1);
 }
 
 // The memory of deleted pictures serves the next ones; whatever a new

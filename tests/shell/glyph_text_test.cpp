@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "shell/shift_jis.h"
 #include "standin_colors.h"
 #include "standin_kit.h"
+#include "support/picture_files.h"
 
 namespace {
 
@@ -130,6 +132,31 @@ TEST_F(GlyphDrawing, LoadingTwiceFreesTheFirstSheetsAndFreeingResetsThem) {
     EXPECT_EQ(g_GlyphSheetsA[i], -1);
     EXPECT_EQ(g_GlyphSheetsB[i], -1);
   }
+}
+
+// A sheet cut short keeps what it has, and the glyphs outside it draw
+// nothing; one line per run names it, though every screen that shows text
+// loads the sheets again.
+TEST_F(GlyphDrawing, ASheetSmallerThanItsCellsIsSaidOnce) {
+  FreeGlyphSheets();
+  std::filesystem::remove(Dir() + "/Resource/Fnt/fnt_b0.dat");
+  const testpics::Pixels pixels(24 * 24, 0xFFFFFFFFu);
+  const testpics::Bytes sheet = testpics::WriteBmp(24, 24, 24, pixels, false);
+  WriteFile("Resource/Fnt/fnt_b0.dat", std::string(sheet.begin(), sheet.end()));
+  LoadGlyphSheets(999);
+  LoadGlyphSheets(3);
+  const kit::Image* loaded = kit::FindImage(g_GlyphSheetsB[0]);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->width, 24);
+  const std::string log = ReadLog();
+  EXPECT_EQ(log,
+            "picture \"Resource\\Fnt\\fnt_b0.dat\" is 24 x 24, smaller than its 42 x 42 cells "
+            "of 24 x 24; the cells show nothing outside it\n");
+
+  constexpr auto kSpace = ToShiftJis("　");
+  DrawGlyphText(0, 0, kSpace.c_str());
+  EXPECT_EQ(ScreenPixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(ScreenPixel(22, 22), 0u);
 }
 
 TEST_F(GlyphDrawing, GlyphsLandTwentyFourPixelsApart) {

@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "shell/input.h"
+#include "support/ended_process.h"
 
 namespace {
 
@@ -116,6 +118,38 @@ TEST_F(SettingsTest, StartUpNamesMissingFilesInOneLineAndUnreadableOnesAsErrors)
       << second;
   EXPECT_NE(second.find("cannot read file \"Data\\key.inf\""), std::string::npos) << second;
   EXPECT_EQ(second.find("config.sav"), std::string::npos) << second;
+}
+
+// Saves killed midway leave temporary files beside the settings; the next
+// start removes them once their process has ended.
+TEST_F(SettingsTest, StartUpRemovesTheTempFilesOfSavesKilledMidway) {
+  const std::string ended = std::to_string(testsupport::EndedProcessId());
+  const std::string running = std::to_string(getpid());
+  WriteFile("Data/config.sav.tmp-" + ended + "-1", {1});
+  WriteFile("Data/key.inf.tmp-" + ended + "-7", {1});
+  WriteFile("Data/cnf.dat.tmp-" + ended + "-2", {1});
+  WriteFile("Data/config.sav.tmp-" + running + "-3", {1});
+  ReadSettingsFiles();
+  EXPECT_FALSE(FileExists("Data/config.sav.tmp-" + ended + "-1"));
+  EXPECT_FALSE(FileExists("Data/key.inf.tmp-" + ended + "-7"));
+  EXPECT_FALSE(FileExists("Data/cnf.dat.tmp-" + ended + "-2"));
+  EXPECT_TRUE(FileExists("Data/config.sav.tmp-" + running + "-3"));
+  EXPECT_EQ(Options(), kDefaultOptions);
+}
+
+// A settings file above the cap is refused like a missing one, whatever it
+// holds: here a 20 GB sparse file that begins with other options.
+TEST_F(SettingsTest, SettingsFileAboveTheCapKeepsTheDefaults) {
+  WriteFile("Data/config.sav", LittleEndianValues({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
+  std::filesystem::resize_file(dir_ / "Data/config.sav", uintmax_t{20} << 30);
+  ReadDataFile("Data\\config.sav", DATA_FILE_OPTIONS);
+  EXPECT_EQ(Options(), kDefaultOptions);
+  const std::vector<uint8_t> bytes = ReadFile("AppLog.txt");
+  const std::string log(bytes.begin(), bytes.end());
+  EXPECT_NE(log.find("config.sav\" (searched " + (dir_ / "Data/config.sav").string() +
+                     "): larger than the 64 MB"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(SettingsTest, DisplaySettingsReadWithKindZero) {

@@ -62,15 +62,16 @@ std::unique_ptr<kit::Image> CutCell(const kit::Image& picture, int64_t left, int
   return cell;
 }
 
-void LogIfSmallerThanCut(const char* path, const kit::Image& picture, int count, int columns,
-                         int cellWidth, int cellHeight) {
-  const int64_t usedColumns = std::min(count, columns);
-  const int64_t usedRows = (count + columns - 1) / columns;
-  if (picture.width >= usedColumns * cellWidth && picture.height >= usedRows * cellHeight) return;
-  kit::LogLine(
-      "picture \"%s\" is %d x %d, smaller than its %d cells of %d x %d in %d columns; "
-      "what lies outside it stays transparent",
-      path, picture.width, picture.height, count, cellWidth, cellHeight, columns);
+// Once per file and run: loaders ask for the same pictures at every resource
+// load.
+void LogIfSmallerThanCells(const char* path, const kit::Image& picture, int64_t columns,
+                           int64_t rows, int cellWidth, int cellHeight) {
+  if (picture.width >= columns * cellWidth && picture.height >= rows * cellHeight) return;
+  kit::LogOnce(kit::ResolveGamePath(path) + "\\cells",
+               "picture \"%s\" is %d x %d, smaller than its %lld x %lld cells of %d x %d; "
+               "the cells show nothing outside it",
+               path, picture.width, picture.height, static_cast<long long>(columns),
+               static_cast<long long>(rows), cellWidth, cellHeight);
 }
 
 }  // namespace
@@ -78,6 +79,13 @@ void LogIfSmallerThanCut(const char* path, const kit::Image& picture, int count,
 int LoadImageFile(const char* path) {
   std::unique_ptr<kit::Image> picture = LoadPicture(path);
   return picture ? kit::AddImage(std::move(picture)) : -1;
+}
+
+int LoadImageGrid(const char* path, int columns, int rows, int cellWidth, int cellHeight) {
+  std::unique_ptr<kit::Image> picture = LoadPicture(path);
+  if (!picture) return -1;
+  LogIfSmallerThanCells(path, *picture, columns, rows, cellWidth, cellHeight);
+  return kit::AddImage(std::move(picture));
 }
 
 int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
@@ -91,7 +99,10 @@ int LoadImageSheet(const char* path, int count, int columns, int rows, int cellW
   }
   std::unique_ptr<kit::Image> picture = LoadPicture(path);
   if (!picture) return -1;
-  LogIfSmallerThanCut(path, *picture, count, columns, cellWidth, cellHeight);
+  // Only the cells asked for count: a grid's unused last cells need no
+  // picture.
+  const int64_t usedRows = (int64_t{count} + columns - 1) / columns;
+  LogIfSmallerThanCells(path, *picture, std::min(count, columns), usedRows, cellWidth, cellHeight);
   // A sheet of one cell the size of the picture is the picture itself.
   if (count == 1 && picture->width == cellWidth && picture->height == cellHeight) {
     handles[0] = kit::AddImage(std::move(picture));
