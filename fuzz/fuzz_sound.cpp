@@ -6,6 +6,7 @@
 // 768 kHz loops 768,000 times a second, and a 4 KB WAV at 1 kHz decodes to
 // seconds at the device rate, which took a run down to a few inputs a
 // second without reaching any more of a decoder.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
