@@ -1,10 +1,13 @@
 // Pictures loaded from game files, whole or cut into sheets of cells.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/image/decode.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "platform/render/image.h"
@@ -256,6 +259,35 @@ TEST_F(PictureFiles, DrawImageFileAtDrawsTheFileAndFreesIt) {
   const Pixels before = screen.pixels;
   EXPECT_EQ(DrawImageFileAt(0, 0, "Resource\\missing.dat", 1), -1);
   EXPECT_EQ(screen.pixels, before);
+}
+
+// 4096 x 4096 pictures in every file took a quarter of a minute to load:
+// once the pictures held stand for the budget of decoded pixels, the next
+// are refused before they are decoded, each file named once, until some of
+// those held are deleted.
+TEST_F(PictureFiles, DecodedPicturesStayWithinTheirBudget) {
+  const int side = 2048;
+  const uint64_t each = uint64_t{side} * side;
+  const uint64_t fit = (kit::kMaxHeldFilePixels + each - 1) / each;
+  // One bit a pixel, all black: a few kilobytes that decode to 16 MB. Cut
+  // to one pixel, it holds next to nothing, but its decoding counts.
+  const Bytes rows(static_cast<size_t>(side) * side / 8, 0);
+  WriteFile("Resource/big.dat",
+            AsString(testpics::WritePng(testpics::Png(side, side, PNG_COLOR_TYPE_GRAY, 1, rows))));
+  std::vector<int> cells;
+  for (uint64_t i = 0; i < fit + 2; ++i) {
+    int cell = 0;
+    LoadImageSheet("Resource\\big.dat", 1, 1, 1, 1, 1, &cell);
+    EXPECT_EQ(cell > 0, i < fit) << i;
+    cells.push_back(cell);
+  }
+  EXPECT_EQ(CountLogLines("big.dat"), 1) << ReadLog();
+  EXPECT_EQ(CountLogLines("that all pictures may take together"), 1) << ReadLog();
+  ASSERT_EQ(DeleteImage(cells[0], 0), 0);
+  EXPECT_GT(LoadImageFile("Resource\\big.dat"), 0);
+  EXPECT_EQ(LoadImageFile("Resource\\big.dat"), -1);
+  DeleteAllImages(0);
+  EXPECT_GT(LoadImageFile("Resource\\big.dat"), 0);
 }
 
 }  // namespace

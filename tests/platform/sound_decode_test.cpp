@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/audio/pcm_source.h"
 #include "platform/audio/resampler.h"
 #include "platform/sound_fixtures.h"
 
@@ -125,6 +126,30 @@ TEST(SoundDecode, HostileHeadersAreRefusedWithoutAllocatingTheirClaims) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(Decodes(c.bytes));
+  }
+}
+
+// The rate is the header's word: a hostile one must not reach the
+// resampler, for effects or for music.
+TEST(SoundDecode, OggRatesOutsideTheWavRangeAreRefused) {
+  const std::vector<Tone> tone{{8000, 1, 0.05}};
+  struct Case {
+    uint32_t rate;
+    bool plays;
+  } cases[] = {{999, false},        {1000, true},         {768000, true},      {768001, false},
+               {2000000000, false}, {0x80000000u, false}, {0xFFFFFFFFu, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    std::vector<uint8_t> ogg = sound_fixtures::MakeOggDeclaringRate(tone, c.rate);
+    std::string why;
+    std::unique_ptr<kit::PcmSource> source = kit::OpenPcmSource(ogg, &why);
+    EXPECT_EQ(source != nullptr, c.plays) << why;
+    if (source) {
+      EXPECT_EQ(source->Rate(), static_cast<int>(c.rate));
+    } else {
+      EXPECT_NE(why.find("rate " + std::to_string(c.rate)), std::string::npos) << why;
+    }
+    EXPECT_EQ(Decodes(ogg), c.plays);
   }
 }
 

@@ -108,6 +108,10 @@ std::vector<uint8_t> MakeOgg(const Tone& tone) {
 }
 
 std::vector<uint8_t> MakeOggPiece(const std::vector<Tone>& parts) {
+  return MakeOggDeclaringRate(parts, static_cast<uint32_t>(parts[0].rate));
+}
+
+std::vector<uint8_t> MakeOggDeclaringRate(const std::vector<Tone>& parts, uint32_t declaredRate) {
   const int channels = parts[0].channels;
   vorbis_info info;
   vorbis_info_init(&info);
@@ -122,6 +126,12 @@ std::vector<uint8_t> MakeOggPiece(const std::vector<Tone>& parts) {
   ogg_stream_init(&stream, 1);
   ogg_packet header, commentHeader, codeHeader;
   vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+  // The identification header: packet type, "vorbis", version, channels,
+  // then the rate; the page checksums are worked out after it is written.
+  std::vector<uint8_t> identification(header.packet, header.packet + header.bytes);
+  for (int i = 0; i < 4; ++i)
+    identification[12 + i] = static_cast<uint8_t>(declaredRate >> (8 * i));
+  header.packet = identification.data();
   ogg_stream_packetin(&stream, &header);
   ogg_stream_packetin(&stream, &commentHeader);
   ogg_stream_packetin(&stream, &codeHeader);
@@ -186,6 +196,29 @@ std::vector<uint8_t> MakeMp3Piece(const std::vector<Tone>& parts) {
   std::memcpy(out.data(), tag, std::min(tagSize, out.size()));
   lame_close(lame);
   return out;
+}
+
+std::vector<uint8_t> MakeOggDamagedPartWay() {
+  // Three tones of 3 s come to a few audio pages; the page before the last
+  // is damaged, so the first ones play.
+  std::vector<uint8_t> ogg =
+      MakeOggPiece({{22050, 1, 3.0, 440}, {22050, 1, 3.0, 660}, {22050, 1, 3.0, 880}});
+  std::vector<size_t> pages;
+  for (size_t at = 0; at + 27 <= ogg.size();) {
+    pages.push_back(at);
+    size_t body = 0;
+    for (int i = 0; i < ogg[at + 26]; ++i) body += ogg[at + 27 + i];
+    at += 27 + ogg[at + 26] + body;
+  }
+  const size_t damaged = pages[pages.size() - 2];
+  ogg[(damaged + pages.back()) / 2] ^= 0x5A;
+  return ogg;
+}
+
+std::vector<uint8_t> MakeMp3DamagedPartWay() {
+  std::vector<uint8_t> mp3 = MakeMp3({22050, 1, 2.0});
+  mp3.insert(mp3.begin() + static_cast<ptrdiff_t>(mp3.size() / 3), 4096, 0);
+  return mp3;
 }
 
 std::vector<uint8_t> MakeMidi(double seconds) {

@@ -24,6 +24,15 @@ std::vector<uint8_t> MakeMp3(const Tone& tone);
 std::vector<uint8_t> MakeWavPiece(const std::vector<Tone>& parts, int bits);
 std::vector<uint8_t> MakeOggPiece(const std::vector<Tone>& parts);
 std::vector<uint8_t> MakeMp3Piece(const std::vector<Tone>& parts);
+// An Ogg Vorbis piece whose header claims `declaredRate` frames a second,
+// whatever rate it was encoded at.
+std::vector<uint8_t> MakeOggDeclaringRate(const std::vector<Tone>& parts, uint32_t declaredRate);
+// Pieces that open and play, then meet damage their headers cannot tell:
+// the Ogg one fails the checksum of a page in its middle, the MP3 one has
+// a run of zero bytes there, longer than the decoder searches for the
+// next frame. Both are mono at 22050 Hz.
+std::vector<uint8_t> MakeOggDamagedPartWay();
+std::vector<uint8_t> MakeMp3DamagedPartWay();
 // One track: a middle C on a piano for `seconds`, then the end of track.
 std::vector<uint8_t> MakeMidi(double seconds);
 

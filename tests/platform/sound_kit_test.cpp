@@ -2,11 +2,17 @@
 // game loads, plays and changes is read back from the mixed sound.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "platform/audio/midi_source.h"
 #include "platform/audio/midi_synth.h"
+#include "platform/audio/resampler.h"
+#include "platform/audio/sound_cache.h"
+#include "platform/audio/sound_engine.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/sound_fixtures.h"
@@ -73,6 +79,21 @@ TEST_F(SoundKit, MissingTruncatedAndCorruptFilesGiveNoHandleAndOneLogLine) {
     EXPECT_EQ(LogLinesNaming(name), 1);
   }
   EXPECT_EQ(LoadSoundFile(nullptr), -1);
+}
+
+// A rate no sound has must not reach the resampler: 2,000,000,000 made a
+// frame take seconds, and 2^31 read as a negative rate.
+TEST_F(SoundKit, AnOggAtAnImpossibleRateIsRefusedWithOneLine) {
+  const auto ogg = sound_fixtures::MakeOggDeclaringRate({{8000, 1, 0.2}}, 2000000000);
+  Write("Resource/SE/fast.wav", ogg);
+  Write("Resource/Bgm/04.bgm", ogg);
+  for (int load = 0; load < 2; ++load) {
+    EXPECT_EQ(LoadSoundFile("Resource\\SE\\fast.wav"), -1);
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\04.bgm", PLAY_LOOP), -1);
+  }
+  EXPECT_EQ(LogLinesNaming("fast.wav"), 1);
+  EXPECT_EQ(LogLinesNaming("04.bgm"), 1);
+  EXPECT_EQ(LogLinesNaming("rate 2000000000"), 2) << ReadLog();
 }
 
 TEST_F(SoundKit, EmptyZeroAndStaleHandlesAreRefusedWithoutSound) {
@@ -176,6 +197,29 @@ TEST_F(SoundKit, MusicThatCannotPlayStopsTheOldPieceAndLogsOnce) {
   EXPECT_EQ(Loudness(100), 0.0);
 }
 
+// Damage past the headers shows only when the piece gets there: it stops
+// there, and a line says why, once however often it plays.
+TEST_F(SoundKit, MusicDamagedPartWayStopsThereWithOneLine) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"07.bgm", sound_fixtures::MakeOggDamagedPartWay()},
+               {"08.bgm", sound_fixtures::MakeMp3DamagedPartWay()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("Resource\\Bgm\\") + c.name;
+    Write(std::string("Resource/Bgm/") + c.name, c.bytes);
+    for (int play = 0; play < 2; ++play) {
+      ASSERT_EQ(PlayMusicFile(path.c_str(), PLAY_LOOP), 0);
+      EXPECT_GT(Loudness(300), 0.2);
+      Listen(9000);
+      EXPECT_EQ(Loudness(500), 0.0);
+    }
+    EXPECT_EQ(LogLinesNaming(c.name), 1);
+    EXPECT_EQ(LogLinesNaming("damaged part-way"), &c - cases + 1) << ReadLog();
+  }
+}
+
 TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
   Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(0.5));
   kit::OverrideSoundFont(Dir() + "/none.sf2");
@@ -214,6 +258,93 @@ TEST_F(SoundKit, TheFileSoundPlaysAndStops) {
   EXPECT_NEAR(Loudness(200), kToneRms, 0.02);
   EXPECT_EQ(StopFileSound(), 0);
   EXPECT_EQ(Loudness(200), 0.0);
+}
+
+// Every resource load deletes every sound and loads it again: a file
+// unchanged since is not decoded again, its new handle shares the samples,
+// and a file changed or replaced in any way that shows is decoded anew.
+TEST_F(SoundKit, AnUnchangedSoundIsDecodedOnceAcrossLoadsAndAChangedOneAgain) {
+  const Tone low{44100, 1, 0.5, 440.0};
+  const Tone high{44100, 1, 0.5, 880.0};
+  const std::string file = Dir() + "/Resource/SE/hit.wav";
+  const char* path = "Resource\\SE\\hit.wav";
+  auto decodedOf = [](int handle) { return kit::LoadedSounds().Find(handle)->decoded; };
+  auto highAmplitude = [&](int handle) {
+    const auto& samples = decodedOf(handle)->samples;
+    return sound_fixtures::ToneAmplitude(samples, 0, samples.size() / 2, 880.0, kit::SoundRate());
+  };
+  Write("Resource/SE/hit.wav", sound_fixtures::MakeWav(low, 16));
+  const auto firstTime = std::filesystem::last_write_time(file);
+  int handle = LoadSoundFile(path);
+  auto before = decodedOf(handle);
+  DeleteAllSounds(0);
+  const int again = LoadSoundFile(path);
+  EXPECT_GT(again, handle);
+  EXPECT_EQ(decodedOf(again), before);
+
+  // Each case starts from the low tone at a time of its own: a file with
+  // the same inode, size and time as one decoded before reads as unchanged.
+  auto base = firstTime;
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  } changes[] = {
+      {"rewritten in place at another time",
+       [&] {
+         Write("Resource/SE/hit.wav", sound_fixtures::MakeWav(high, 16));
+         std::filesystem::last_write_time(file, base + std::chrono::seconds(10));
+       }},
+      {"replaced by another file of the same size and time",
+       [&] {
+         Write("Resource/SE/new.wav", sound_fixtures::MakeWav(high, 16));
+         std::filesystem::last_write_time(Dir() + "/Resource/SE/new.wav", base);
+         std::filesystem::rename(Dir() + "/Resource/SE/new.wav", file);
+       }},
+      {"rewritten in place with another length at the same time",
+       [&] {
+         Write("Resource/SE/hit.wav", sound_fixtures::MakeWav({44100, 1, 0.6, 880.0}, 16));
+         std::filesystem::last_write_time(file, base);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    base += std::chrono::hours(1);
+    Write("Resource/SE/hit.wav", sound_fixtures::MakeWav(low, 16));
+    std::filesystem::last_write_time(file, base);
+    DeleteAllSounds(0);
+    handle = LoadSoundFile(path);
+    before = decodedOf(handle);
+    ASSERT_LT(highAmplitude(handle), 0.01);
+    change.make();
+    DeleteAllSounds(0);
+    handle = LoadSoundFile(path);
+    EXPECT_NE(decodedOf(handle), before);
+    EXPECT_GT(highAmplitude(handle), 0.4);
+  }
+}
+
+// 43 one-minute effects in 2.6 MB of 8-bit files took a gigabyte: what all
+// decoded sounds take is bounded, and each file refused for it is named.
+TEST_F(SoundKit, DecodedSoundsStayWithinTheirBudget) {
+  const Tone minute{1000, 1, kit::kMaxSoundSeconds, 100.0};
+  const size_t bytesEach =
+      kit::Resampler::OutputLength(1000 * kit::kMaxSoundSeconds, 1000, kit::SoundRate()) * 8;
+  const size_t fit = kit::kMaxDecodedSoundBytes / bytesEach;
+  const auto wav = sound_fixtures::MakeWav(minute, 8);
+  auto name = [](size_t i) { return "long" + std::to_string(i) + ".wav"; };
+  for (size_t i = 0; i < fit + 2; ++i) Write("Resource/SE/" + name(i), wav);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    DeleteAllSounds(0);
+    for (size_t i = 0; i < fit + 2; ++i)
+      EXPECT_EQ(LoadSoundFile(("Resource\\SE\\" + name(i)).c_str()) > 0, i < fit) << i;
+  }
+  EXPECT_EQ(LogLinesNaming("MB they may take together"), 2) << ReadLog();
+  EXPECT_EQ(LogLinesNaming(name(fit)), 1);
+  // Once the sounds that held the room are deleted, another file finds it.
+  DeleteAllSounds(0);
+  Write("Resource/SE/short.wav", sound_fixtures::MakeWav({44100, 1, 0.5}, 16));
+  EXPECT_GT(LoadSoundFile("Resource\\SE\\short.wav"), 0);
 }
 
 }  // namespace

@@ -89,11 +89,17 @@ class Mp3Source final : public PcmSource {
     static std::once_flag initOnce;
     std::call_once(initOnce, [] { mpg123_init(); });
     handle_ = mpg123_new(nullptr, nullptr);
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
     if (!handle_ || !Configure() || mpg123_open_handle(handle_, &reader_) != MPG123_OK ||
-        !ReadFormat()) {
+        mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) {
       *why = "not a readable MPEG audio stream";
       return false;
     }
+    if (!IsPlayableLayout(channels, rate, why)) return false;
+    channels_ = channels;
+    rate_ = static_cast<int>(rate);
     return true;
   }
 
@@ -130,14 +136,6 @@ class Mp3Source final : public PcmSource {
     for (size_t i = 0; i < count; ++i)
       mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     return true;
-  }
-
-  bool ReadFormat() {
-    long rate = 0;
-    int encoding = 0;
-    if (mpg123_getformat(handle_, &rate, &channels_, &encoding) != MPG123_OK) return false;
-    rate_ = static_cast<int>(rate);
-    return channels_ == 1 || channels_ == 2;
   }
 
   bool SameFormat() {

@@ -12,6 +12,17 @@ namespace kit {
 
 enum class SoundFormat { kUnknown, kWav, kOggVorbis, kMp3, kMidi };
 
+// The rates a sound may have, whatever its format. No game sound comes near
+// either end; a rate far past the top would make the resampler read
+// thousands of frames for each one it makes, for minutes on end.
+constexpr int kMinSoundRate = 1000;
+constexpr int kMaxSoundRate = 768000;
+
+// False, with the reason in `why`, unless the sound is mono or stereo at a
+// rate in the range above. Takes the declared values as read, before they
+// are narrowed to int.
+bool IsPlayableLayout(int64_t channels, int64_t rate, std::string* why);
+
 // What the first bytes say the file is; kUnknown for anything else.
 SoundFormat SniffSoundFormat(const uint8_t* data, size_t size);
 

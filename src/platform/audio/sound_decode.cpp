@@ -8,12 +8,20 @@ namespace kit {
 namespace {
 
 constexpr int kChunkFrames = 4096;
+constexpr const char* kOverBudget = "longer than the frames allowed";
 
-// Moves every frame the resampler has ready to the end of the sound.
-void TakeReady(Resampler* resampler, int channels, std::vector<float>* scratch, DecodedSound* out) {
+// Moves every frame the resampler has ready to the end of the sound; false,
+// with nothing kept, once the sound comes to more than `maxFrames`.
+bool TakeReady(Resampler* resampler, int channels, size_t maxFrames, std::vector<float>* scratch,
+               DecodedSound* out) {
   for (;;) {
     int made = resampler->Pull(scratch->data(), kChunkFrames);
-    if (made == 0) return;
+    if (made == 0) return true;
+    if (out->frames + made > maxFrames) {
+      *out = DecodedSound{};
+      out->overBudget = true;
+      return false;
+    }
     out->samples.resize((out->frames + made) * 2);
     ToStereo(scratch->data(), channels, made, out->samples.data() + out->frames * 2);
     out->frames += made;
@@ -29,7 +37,8 @@ void ToStereo(const float* in, int channels, int frames, float* out) {
   }
 }
 
-bool DecodeSound(std::vector<uint8_t> bytes, int deviceRate, DecodedSound* out, std::string* why) {
+bool DecodeSound(std::vector<uint8_t> bytes, int deviceRate, DecodedSound* out, std::string* why,
+                 size_t maxFrames) {
   std::unique_ptr<PcmSource> source = OpenPcmSource(std::move(bytes), why);
   if (!source) return false;
   int channels = source->Channels();
@@ -49,7 +58,10 @@ bool DecodeSound(std::vector<uint8_t> bytes, int deviceRate, DecodedSound* out, 
     if (got == 0) break;
     read += got;
     resampler.Push(input.data(), got);
-    TakeReady(&resampler, channels, &scratch, out);
+    if (!TakeReady(&resampler, channels, maxFrames, &scratch, out)) {
+      *why = kOverBudget;
+      return false;
+    }
   }
   if (read == 0) {
     *why = "no sound data";
@@ -57,7 +69,12 @@ bool DecodeSound(std::vector<uint8_t> bytes, int deviceRate, DecodedSound* out, 
   }
   out->cut = read >= limit && source->Read(input.data(), 1) > 0;
   resampler.Finish();
-  TakeReady(&resampler, channels, &scratch, out);
+  if (!TakeReady(&resampler, channels, maxFrames, &scratch, out)) {
+    *why = kOverBudget;
+    return false;
+  }
+  // Kept across resource loads: it holds no room beyond its frames.
+  out->samples.shrink_to_fit();
   return true;
 }
 

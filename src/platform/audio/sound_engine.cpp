@@ -5,8 +5,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/audio/damage_log.h"
 #include "platform/audio/midi_source.h"
 #include "platform/audio/sound.h"
+#include "platform/audio/sound_cache.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -89,12 +91,14 @@ std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
       SniffSoundFormat(bytes.data(), bytes.size()) == SoundFormat::kMidi
           ? OpenMidi(std::move(bytes), loop, &why)
           : OpenPcmSource(std::move(bytes), &why);
+  const std::string searched = ResolveGamePath(path);
   if (!source) {
     // Music is opened again at every play: each bad file is named once.
-    LogOnce("music " + ResolveGamePath(path), "cannot play music \"%s\": %s; it stays silent", path,
+    LogOnce("music " + searched, "cannot play music \"%s\": %s; it stays silent", path,
             why.c_str());
     return nullptr;
   }
+  source = LogDamageWhilePlaying(std::move(source), path, searched);
   auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
   // A head start decoded here lets it start at once, before the feeding
   // thread runs.
@@ -138,6 +142,8 @@ void StopSound() {
   }
   engine.mixer.StopAllVoices();
   engine.sounds.Clear();
+  // The next start may open a device of another rate, in another folder.
+  ForgetDecodedSounds();
   engine.mixer.ReplaceMusic(nullptr);
   engine.mixer.ReplaceFileSound(nullptr);
   // The next start begins as a fresh run does: music at full volume.

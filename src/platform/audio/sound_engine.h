@@ -7,14 +7,15 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/music_stream.h"
+#include "platform/audio/sound_decode.h"
 #include "platform/handle_table.h"
 
 namespace kit {
 
-// A loaded sound effect in the mixer's format.
+// A loaded sound effect: its samples in the mixer's format, stereo at
+// SoundRate(), shared with the other loads of the same file.
 struct LoadedSound {
-  std::vector<float> samples;  // stereo at SoundRate()
-  size_t frames = 0;
+  std::shared_ptr<const DecodedSound> decoded;
   float gain = 1.0f;
 };
 

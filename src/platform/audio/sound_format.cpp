@@ -27,6 +27,19 @@ SoundFormat SniffSoundFormat(const uint8_t* data, size_t size) {
   return SoundFormat::kUnknown;
 }
 
+bool IsPlayableLayout(int64_t channels, int64_t rate, std::string* why) {
+  if (channels < 1 || channels > 2) {
+    *why = "unsupported channel count " + std::to_string(channels);
+    return false;
+  }
+  if (rate < kMinSoundRate || rate > kMaxSoundRate) {
+    *why = "unsupported rate " + std::to_string(rate) + " Hz (" + std::to_string(kMinSoundRate) +
+           " to " + std::to_string(kMaxSoundRate) + " play)";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<PcmSource> OpenPcmSource(std::vector<uint8_t> bytes, std::string* why) {
   switch (SniffSoundFormat(bytes.data(), bytes.size())) {
     case SoundFormat::kWav:

@@ -1,6 +1,7 @@
 // The kit.h sound operations, on the game thread.
 #include <algorithm>
 
+#include "platform/audio/sound_cache.h"
 #include "platform/audio/sound_decode.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/audio/volume_curve.h"
@@ -11,24 +12,46 @@
 using kit::LoadedSound;
 using kit::SoundMixer;
 
-int LoadSoundFile(const char* path) {
+namespace {
+
+// Decodes the file, within what the decoded sounds may still take, and
+// shares the result; null after one log line per file and run (every
+// resource load reloads every sound).
+std::shared_ptr<const kit::DecodedSound> DecodeSoundFile(const char* path,
+                                                         const std::string& searched,
+                                                         const kit::SoundFileKey* key) {
   std::vector<uint8_t> bytes;
-  if (!path || !kit::ReadGameFileBytes(path, "sound", &bytes)) return -1;
+  if (!kit::ReadGameFileBytes(path, "sound", &bytes)) return nullptr;
   // Decoded and converted here, outside every lock the audio side takes.
   kit::DecodedSound decoded;
   std::string why;
-  // Every resource load reloads every sound: each bad file is named once.
-  const std::string searched = kit::ResolveGamePath(path);
-  if (!kit::DecodeSound(std::move(bytes), kit::SoundRate(), &decoded, &why)) {
+  const size_t longest = static_cast<size_t>(kit::SoundRate()) * kit::kMaxSoundSeconds + 1;
+  if (!kit::DecodeSound(std::move(bytes), kit::SoundRate(), &decoded, &why,
+                        kit::DecodedSoundRoom(longest))) {
+    if (decoded.overBudget)
+      why = "decoded, it would take the sound effects past the " +
+            std::to_string(kit::kMaxDecodedSoundBytes >> 20) + " MB they may take together";
     kit::LogUnreadableFile("sound", path, searched, why.c_str());
-    return -1;
+    return nullptr;
   }
   if (decoded.cut)
     kit::LogOnce("cut " + searched, "sound \"%s\" is longer than %d s; the rest is left out", path,
                  kit::kMaxSoundSeconds);
+  return kit::ShareDecodedSound(std::move(decoded), key);
+}
+
+}  // namespace
+
+int LoadSoundFile(const char* path) {
+  if (!path) return -1;
+  const std::string searched = kit::ResolveGamePath(path);
+  kit::SoundFileKey key;
+  const bool keyed = kit::KeySoundFile(searched, kit::SoundRate(), &key);
+  std::shared_ptr<const kit::DecodedSound> decoded = keyed ? kit::FindDecodedSound(key) : nullptr;
+  if (!decoded) decoded = DecodeSoundFile(path, searched, keyed ? &key : nullptr);
+  if (!decoded) return -1;
   auto sound = std::make_unique<LoadedSound>();
-  sound->samples = std::move(decoded.samples);
-  sound->frames = decoded.frames;
+  sound->decoded = std::move(decoded);
   return kit::LoadedSounds().Add(std::move(sound));
 }
 
@@ -43,7 +66,7 @@ int SetSoundVolume(int volume, int handle) {
 int PlaySoundHandle(int handle, int, int) {
   LoadedSound* sound = kit::LoadedSounds().Find(handle);
   if (!sound) return -1;
-  SoundMixer().Play(handle, sound->samples.data(), sound->frames, sound->gain);
+  SoundMixer().Play(handle, sound->decoded->samples.data(), sound->decoded->frames, sound->gain);
   return 0;
 }
 

@@ -55,12 +55,9 @@ class VorbisSource final : public PcmSource {
     }
     open_ = true;
     vorbis_info* info = ov_info(&file_, -1);
+    if (!IsPlayableLayout(info->channels, info->rate, why)) return false;
     channels_ = info->channels;
     rate_ = static_cast<int>(info->rate);
-    if (channels_ < 1 || channels_ > 2) {
-      *why = "unsupported channel count " + std::to_string(channels_);
-      return false;
-    }
     return true;
   }
 

@@ -10,8 +10,6 @@ namespace {
 constexpr int kFormatPcm = 1;
 constexpr int kFormatFloat = 3;
 constexpr int kFormatExtensible = 0xFFFE;
-constexpr int kMinRate = 1000;
-constexpr int kMaxRate = 768000;
 
 uint32_t ReadU32(const uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
@@ -23,7 +21,7 @@ uint16_t ReadU16(const uint8_t* p) {
 struct WavLayout {
   int format = 0;
   int channels = 0;
-  int rate = 0;
+  int64_t rate = 0;
   int bits = 0;
   size_t dataOffset = 0;
   size_t dataSize = 0;
@@ -33,7 +31,7 @@ bool ReadFmtChunk(const uint8_t* chunk, uint32_t size, WavLayout* layout) {
   if (size < 16) return false;
   layout->format = ReadU16(chunk);
   layout->channels = ReadU16(chunk + 2);
-  layout->rate = static_cast<int>(std::min<uint32_t>(ReadU32(chunk + 4), 0x7FFFFFFF));
+  layout->rate = ReadU32(chunk + 4);
   layout->bits = ReadU16(chunk + 14);
   if (layout->format == kFormatExtensible && size >= 26) layout->format = ReadU16(chunk + 24);
   return true;
@@ -78,15 +76,7 @@ bool CheckLayout(const WavLayout& layout, std::string* why) {
            std::to_string(layout.bits) + " bits";
     return false;
   }
-  if (layout.channels < 1 || layout.channels > 2) {
-    *why = "unsupported channel count " + std::to_string(layout.channels);
-    return false;
-  }
-  if (layout.rate < kMinRate || layout.rate > kMaxRate) {
-    *why = "unsupported rate " + std::to_string(layout.rate);
-    return false;
-  }
-  return true;
+  return IsPlayableLayout(layout.channels, layout.rate, why);
 }
 
 float SampleAt(const uint8_t* p, const WavLayout& layout) {
@@ -116,7 +106,7 @@ class WavSource final : public PcmSource {
         frameCount_(layout.dataSize / frameBytes_) {}
 
   int Channels() const override { return layout_.channels; }
-  int Rate() const override { return layout_.rate; }
+  int Rate() const override { return static_cast<int>(layout_.rate); }
 
   int Read(float* out, int frames) override {
     size_t count = std::min<size_t>(static_cast<size_t>(std::max(frames, 0)), frameCount_ - next_);

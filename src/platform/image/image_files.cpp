@@ -11,14 +11,31 @@
 
 namespace {
 
+// Checked before the file is read: the picture may take the pixels held
+// past the budget, but no more decoding is spent once they are there.
+bool HasRoomForAPicture(const char* path) {
+  if (kit::HeldFilePixels() < kit::kMaxHeldFilePixels) return true;
+  const std::string why = "the pictures held already come to the " +
+                          std::to_string(kit::kMaxHeldFilePixels >> 20) + " M decoded pixels (" +
+                          std::to_string(kit::kMaxHeldFilePixels * 4 >> 20) +
+                          " MB) that all pictures may take together";
+  kit::LogUnreadableFile("picture", path, kit::ResolveGamePath(path), why.c_str());
+  return false;
+}
+
 // The decoded picture, or null after one log line per unreadable file.
 std::unique_ptr<kit::Image> LoadPicture(const char* path) {
   kit::KeepFreedPicturesInTheHeap();
+  if (!path || !HasRoomForAPicture(path)) return nullptr;
   std::vector<uint8_t> bytes;
   if (!kit::ReadGameFileBytes(path, "picture", &bytes)) return nullptr;
   std::string error;
   std::unique_ptr<kit::Image> picture = kit::DecodeImage(bytes.data(), bytes.size(), &error);
-  if (!picture) kit::LogUnreadableFile("picture", path, kit::ResolveGamePath(path), error.c_str());
+  if (!picture) {
+    kit::LogUnreadableFile("picture", path, kit::ResolveGamePath(path), error.c_str());
+    return nullptr;
+  }
+  picture->filePixels = static_cast<uint64_t>(picture->width) * picture->height;
   return picture;
 }
 
@@ -60,6 +77,11 @@ std::unique_ptr<kit::Image> CutCell(const kit::Image& picture, int64_t left, int
     std::copy(from, from + copyWidth, cell->Row(y));
   }
   return cell;
+}
+
+uint64_t ShareOfSheet(uint64_t sheetPixels, int count, int cell) {
+  const uint64_t share = sheetPixels / static_cast<uint64_t>(count);
+  return cell == 0 ? sheetPixels - share * static_cast<uint64_t>(count - 1) : share;
 }
 
 // Once per file and run: loaders ask for the same pictures at every resource
@@ -111,7 +133,11 @@ int LoadImageSheet(const char* path, int count, int columns, int rows, int cellW
   for (int i = 0; i < count; ++i) {
     const int64_t left = int64_t{i % columns} * cellWidth;
     const int64_t top = int64_t{i / columns} * cellHeight;
-    handles[i] = kit::AddImage(CutCell(*picture, left, top, cellWidth, cellHeight));
+    std::unique_ptr<kit::Image> cell = CutCell(*picture, left, top, cellWidth, cellHeight);
+    // The cells share what the sheet cost, so it is given back once all
+    // of them are deleted.
+    if (cell) cell->filePixels = ShareOfSheet(picture->filePixels, count, i);
+    handles[i] = kit::AddImage(std::move(cell));
   }
   return 0;
 }

@@ -58,6 +58,10 @@ struct Image {
   // Whatever changes `pixels` of an image already in the store increments
   // this, so that the renderer's sample copies and spans are made again.
   uint32_t revision = 0;
+  // For a picture from a file, the pixels decoded for it: the whole file's,
+  // or a cell's share of its sheet. Counted against kMaxHeldFilePixels
+  // while the image is held.
+  uint64_t filePixels = 0;
   SampleCopy plainCopy;
   SampleCopy keyedCopy;
   VisibleSpans visible;
@@ -78,6 +82,8 @@ int AddImage(std::unique_ptr<Image> image);
 Image* FindImage(int handle);
 bool RemoveImage(int handle);
 void RemoveAllImages();
+// The filePixels of every image held.
+uint64_t HeldFilePixels();
 
 // The 640 x 480 back buffer the game draws into and the kit presents, with
 // every queued draw finished.

@@ -12,6 +12,8 @@ HandleTable<Image>& Images() {
   return images;
 }
 
+uint64_t g_heldFilePixels = 0;
+
 }  // namespace
 
 std::unique_ptr<Image> MakeImage(int width, int height) {
@@ -26,7 +28,10 @@ std::unique_ptr<Image> MakeImage(int width, int height) {
 int AddImage(std::unique_ptr<Image> image) {
   if (!image) return -1;
   FinishQueuedDraws();
-  return Images().Add(std::move(image));
+  const uint64_t filePixels = image->filePixels;
+  const int handle = Images().Add(std::move(image));
+  if (handle > 0) g_heldFilePixels += filePixels;
+  return handle;
 }
 
 Image* FindImage(int handle) {
@@ -36,12 +41,20 @@ Image* FindImage(int handle) {
 
 bool RemoveImage(int handle) {
   FinishQueuedDraws();
-  return Images().Remove(handle) != nullptr;
+  std::unique_ptr<Image> removed = Images().Remove(handle);
+  if (!removed) return false;
+  g_heldFilePixels -= removed->filePixels;
+  return true;
 }
 
 void RemoveAllImages() {
   FinishQueuedDraws();
   Images().Clear();
+  g_heldFilePixels = 0;
+}
+
+uint64_t HeldFilePixels() {
+  return g_heldFilePixels;
 }
 
 Image& BackBuffer() {
