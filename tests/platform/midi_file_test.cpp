@@ -108,25 +108,49 @@ TEST(MidiEvents, WellFormedPiecesPassAndTheirNotesAreCounted) {
 }
 
 // One track sets the tempo, another plays: 960 ticks at a quarter note of
-// 0.25 s, then 960 at one of 1 s, 480 ticks to the quarter.
+// 0.25 s, then 960 at one of 1 s, 480 ticks to the quarter. The player takes
+// each change from the end of a step of its clock, so the piece may come
+// out shorter by what the old tempo covers in a step, at the new one.
 TEST(MidiEvents, ThePieceLastsToItsLastEventThroughEveryTracksTempoChanges) {
   const Bytes tempos = Track(Join({{0x00}, Tempo(250000), Delta(960), Tempo(1000000)}));
   kit::MidiSummary summary;
   std::string why;
   ASSERT_TRUE(Check(MidiFile({tempos, NoteTrack(1920)}), &summary, &why)) << why;
-  EXPECT_EQ(summary.micros, 2500000u);
+  EXPECT_LE(summary.micros, 2500000u);
+  EXPECT_GE(summary.micros, 2500000u - 50000u);
   EXPECT_EQ(summary.notes, 1u);
 }
 
 // 1,500 volume changes one tick apart: some 100 each tenth of a second at
-// the default tempo, all within 3 ms at a quarter note of 1 ms.
+// the default tempo, all within 3 ms at a quarter note of 1 ms. Ten ticks
+// apart after a tempo of 1 microsecond a quarter note, they would be 10 ms
+// apart once the tempo is back to 0.5 s a tick later, but the player, which
+// takes that change from the end of the step of its clock that met it,
+// hands them all to the synthesiser in that one step.
 TEST(MidiEvents, BurstsAreCountedInTimeAtThePiecesTempo) {
   const Bytes changes = Repeated({0xB0, 7, 100}, 1500, 1);
-  kit::MidiSummary summary;
-  std::string why;
-  EXPECT_TRUE(Check(MidiFile({Track(changes)}), &summary, &why)) << why;
-  EXPECT_FALSE(Check(MidiFile({Track(Join({{0x00}, Tempo(1000), changes}))}), &summary, &why));
-  EXPECT_NE(why.find("events within 0.1 s"), std::string::npos) << why;
+  const Bytes spread = Repeated({0xB0, 7, 100}, 1500, 10);
+  const Bytes blink = Join({{0x00}, Tempo(1), {0x01}, Tempo(500000)});
+  const struct {
+    const char* name;
+    Bytes file;
+    bool passes;
+  } pieces[] = {
+      {"at the default tempo", MidiFile({Track(changes)}), true},
+      {"at a quarter note of 1 ms", MidiFile({Track(Join({{0x00}, Tempo(1000), changes}))}), false},
+      {"spread out", MidiFile({Track(Join({{0x00}, Tempo(500000), spread}))}), true},
+      {"spread out after a tempo of 1 microsecond", MidiFile({Track(Join({blink, spread}))}),
+       false},
+  };
+  for (const auto& piece : pieces) {
+    SCOPED_TRACE(piece.name);
+    kit::MidiSummary summary;
+    std::string why;
+    EXPECT_EQ(Check(piece.file, &summary, &why), piece.passes) << why;
+    if (!piece.passes) {
+      EXPECT_NE(why.find("events within 0.1 s"), std::string::npos) << why;
+    }
+  }
 }
 
 TEST(MidiEvents, OnlyAPieceThatStrikesANoteAndLastsMayLoop) {
@@ -141,6 +165,9 @@ TEST(MidiEvents, OnlyAPieceThatStrikesANoteAndLastsMayLoop) {
       {"a note just short of the shortest loop", MidiFile({NoteTrack(47)}), false},
       {"volume changes for almost half a second and no note",
        MidiFile({Track(Repeated({0xB0, 7, 100}, 10, 48))}), false},
+      // The player drops a sequence number and the time before it.
+      {"a note, and a meta event the player drops 17 s later",
+       MidiFile({Join({{0x00, 0x90, 60, 100}, Delta(16256), {0xFF, 0x00, 0x00}})}), false},
       {"a note as long as the shortest loop", MidiFile({NoteTrack(48)}), true},
       {"a quarter of a second", sound_fixtures::MakeMidi(0.25), true},
   };

@@ -299,6 +299,25 @@ TEST_F(MidiMusic, APieceThatCannotLoopPlaysOnceAndEnds) {
   }
 }
 
+// Should the player read some file otherwise than the walk does, a loop it
+// starts over inside one render call is ended there: a piece of no length
+// that the walk would have played once, started straight on the
+// synthesiser, rings out and ends.
+TEST_F(MidiMusic, ALoopStartedOverInsideOneRenderCallIsEnded) {
+  testsupport::Watchdog watchdog("rendering a loop that starts over inside one call");
+  kit::MidiPiece piece;
+  std::string why;
+  ASSERT_TRUE(piece.Start(midi_fixtures::MidiFile({midi_fixtures::NoteTrack(0)}), true, soundFont_,
+                          kRate, &why))
+      << why;
+  ASSERT_TRUE(kit::WaitForSoundFont());
+  std::vector<float> out(1024 * 2);
+  int got = 0;
+  while ((got = piece.Read(out.data(), 1024)) > 0) {
+  }
+  EXPECT_EQ(got, 0);
+}
+
 TEST(MidiFile, DamagedOrTruncatedFilesAreRefusedAndTheRiffWrapperIsOpened) {
   auto midi = sound_fixtures::MakeMidi(0.5);
   size_t offset = 0, length = 0;

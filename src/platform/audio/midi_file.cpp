@@ -62,8 +62,17 @@ bool Fail(const std::string& reason, std::string* why) {
   return false;
 }
 
+// The player's clock moves in steps of 64 frames: 8 ms at the lowest rate a
+// device gives.
+constexpr uint64_t kPlayerStepMicros = 10000;
+
 // The time at each tick, through the tempo changes of every track, for
-// ticks asked in rising order.
+// ticks asked in rising order, as the player keeps it: it takes a tempo
+// change from the tick where the step of its clock that met the change
+// ended, so every event up to there comes at once (a tempo of a few
+// microseconds made a whole piece one step), and the piece goes on from
+// there. Taking the step as the longest there is gives the most events at
+// once and the shortest piece the player can make of the file.
 class TempoMap {
  public:
   TempoMap(std::vector<MidiTempoChange> changes, uint16_t ticksPerQuarter)
@@ -76,15 +85,20 @@ class TempoMap {
 
   uint64_t MicrosAt(uint64_t tick) {
     for (; next_ < changes_.size() && changes_[next_].tick <= tick; ++next_) {
-      fromMicros_ = MicrosFrom(changes_[next_].tick);
-      fromTick_ = changes_[next_].tick;
-      microsPerQuarter_ = changes_[next_].microsPerQuarter;
+      const MidiTempoChange& change = changes_[next_];
+      fromMicros_ = MicrosFrom(change.tick);
+      fromTick_ = std::max(fromTick_, change.tick + StepTicks());
+      microsPerQuarter_ = change.microsPerQuarter;
     }
     return MicrosFrom(tick);
   }
 
  private:
+  uint64_t StepTicks() const {
+    return (kPlayerStepMicros * ticksPerQuarter_ + microsPerQuarter_ - 1) / microsPerQuarter_;
+  }
   uint64_t MicrosFrom(uint64_t tick) const {
+    if (tick <= fromTick_) return fromMicros_;
     return fromMicros_ + (tick - fromTick_) * microsPerQuarter_ / ticksPerQuarter_;
   }
 
@@ -103,6 +117,7 @@ bool TimeEvents(MidiWalked* walked, uint16_t ticksPerQuarter, MidiSummary* summa
   std::sort(events.begin(), events.end(),
             [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
   TempoMap tempo(std::move(walked->tempos), ticksPerQuarter);
+  TempoMap toEnd = tempo;
   std::vector<uint64_t> micros(events.size());
   int burst = 0;
   for (size_t last = 0, first = 0; last < events.size(); ++last) {
@@ -117,7 +132,7 @@ bool TimeEvents(MidiWalked* walked, uint16_t ticksPerQuarter, MidiSummary* summa
     }
   }
   summary->notes = walked->notes;
-  summary->micros = micros.empty() ? 0 : micros.back();
+  summary->micros = toEnd.MicrosAt(walked->endTick);
   return true;
 }
 

@@ -39,8 +39,10 @@ constexpr uint64_t kMinMidiLoopMicros = 50000;
 
 // What the walk over the events found.
 struct MidiSummary {
-  size_t notes = 0;     // notes struck
-  uint64_t micros = 0;  // from the start to the last event, at the piece's tempos
+  size_t notes = 0;  // notes struck
+  // The shortest time the player may take from the start to the last event
+  // it keeps, at the piece's tempos.
+  uint64_t micros = 0;
 };
 
 // Walks every event of the tracks the header names in `file`, a standard

@@ -11,12 +11,20 @@
 #include <thread>
 #include <utility>
 
+#include "platform/audio/midi_file.h"
+
 namespace kit {
 
 namespace {
 
 // How long the last notes of a once-only piece may ring on.
 constexpr int kMaxTailSeconds = 3;
+// The events one render call may hand the synthesiser before a looping
+// piece is let end: far more than the file walk lets a piece have at once
+// (midi_file.h). The walk keeps a piece within its limits as the player
+// reads files today; should the player read one otherwise and start a piece
+// over and over inside one call, this ends the loop there.
+constexpr int kMaxEventsPerRead = 8 * kMaxMidiBurstEvents;
 
 // A synthesiser and the settings it was made with.
 struct Made {
@@ -43,6 +51,8 @@ struct Synth {
   Made made;
   fluid_player_t* player = nullptr;
   uint64_t playing = 0;  // the piece `player` plays
+  int eventsThisRead = 0;
+  bool loopEnded = false;  // by kMaxEventsPerRead
 };
 
 // Never destroyed: a loading thread may still run when the program ends.
@@ -145,6 +155,17 @@ void BeginLoad(Synth& state, const std::string& soundFont, int rate) {
   std::thread(ReadSoundFont, ++state.loads, soundFont, rate).detach();
 }
 
+// The player hands every event to the synthesiser through here, inside a
+// render call, with `rendering` held.
+int PlayEvent(void* data, fluid_midi_event_t* event) {
+  Synth& state = *static_cast<Synth*>(data);
+  if (++state.eventsThisRead > kMaxEventsPerRead && !state.loopEnded) {
+    fluid_player_set_loop(state.player, 0);
+    state.loopEnded = true;
+  }
+  return fluid_synth_handle_midi_event(state.made.synth, event);
+}
+
 // Called with `rendering` held: the reader's synthesiser is the latest
 // load's from now on.
 void TakeOver(Synth& state, const Made& fresh) {
@@ -200,11 +221,12 @@ int MidiPiece::Read(float* out, int frames) {
   if (fresh.synth) TakeOver(state, fresh);
   if (state.playing != id_ && !PlayFromStart()) return -1;
   fluid_synth_t* synth = state.made.synth;
-  if (fluid_player_get_status(state.player) == FLUID_PLAYER_DONE) {
+  if (fluid_player_get_status(state.player) == FLUID_PLAYER_DONE || state.loopEnded) {
     if (fluid_synth_get_active_voice_count(synth) == 0 || tailFrames_ >= rate_ * kMaxTailSeconds)
       return 0;
     tailFrames_ += frames;
   }
+  state.eventsThisRead = 0;
   if (fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK) return -1;
   return frames;
 }
@@ -216,8 +238,10 @@ bool MidiPiece::PlayFromStart() {
   StopPlayer(state);
   fluid_synth_system_reset(state.made.synth);
   tailFrames_ = 0;
+  state.loopEnded = false;
   state.player = new_fluid_player(state.made.synth);
   if (state.player && fluid_player_set_loop(state.player, loop_ ? -1 : 1) == FLUID_OK &&
+      fluid_player_set_playback_callback(state.player, PlayEvent, &state) == FLUID_OK &&
       fluid_player_add_mem(state.player, file_.data(), file_.size()) == FLUID_OK &&
       fluid_player_play(state.player) == FLUID_OK) {
     state.playing = id_;

@@ -71,6 +71,7 @@ bool MidiTrackWalk::ChannelMessage(uint8_t status, std::string* why) {
     if (!Byte(&data[i]) || data[i] >= 0x80) return Fail("a damaged channel message", why);
   if (type == 0x90 && data[1] > 0) ++walked_->notes;
   Add(1);
+  Keep();
   return true;
 }
 
@@ -102,6 +103,7 @@ bool MidiTrackWalk::Meta(std::string* why) {
   ended_ = type == kEndOfTrack;
   walked_->dataBytes += length;
   Add(1);
+  if (ended_ || type == kSetTempo) Keep();
   return true;
 }
 

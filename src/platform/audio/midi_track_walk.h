@@ -2,6 +2,7 @@
 // synthesiser's player reads it (midi_file.h says why).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,10 @@ struct MidiWalked {
   std::vector<MidiTempoChange> tempos;
   size_t notes = 0;
   size_t dataBytes = 0;
+  // The last tick of an event the player surely keeps (a channel message, a
+  // tempo change or a track's end): it drops most meta events, and with them
+  // the time before them when nothing follows.
+  uint64_t endTick = 0;
 };
 
 // One track's events, read as the player reads them.
@@ -48,6 +53,7 @@ class MidiTrackWalk {
   bool Byte(uint8_t* value);
   bool Number(uint32_t* value);
   void Add(int weight) { walked_->events.push_back({tick_, weight}); }
+  void Keep() { walked_->endTick = std::max(walked_->endTick, tick_); }
 
   const uint8_t* data_;
   size_t size_;
