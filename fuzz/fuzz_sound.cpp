@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/midi_source.h"
+#include "platform/audio/midi_file.h"
 #include "platform/audio/music_stream.h"
 #include "platform/audio/sound_decode.h"
 

@@ -66,6 +66,9 @@ class Backend {
   // game then runs silent). `rate` is the device rate the mixer must use.
   virtual bool OpenAudio(AudioCallback callback, void* user, int* rate) = 0;
   virtual void CloseAudio() = 0;
+  // True where the callback runs on the game thread: the mixer then feeds
+  // its streams itself, and no feeding thread runs beside it.
+  virtual bool MixesOnGameThread() const { return false; }
   // Keeps the audio callback from running while the game thread changes
   // state that the callback reads; no-ops where the callback runs on the
   // game thread.

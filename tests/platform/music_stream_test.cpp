@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 
+#include "platform/audio/midi_file.h"
 #include "platform/audio/midi_source.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/mixer.h"
+#include "platform/midi_fixtures.h"
 #include "platform/sound_fixtures.h"
+#include "platform/watchdog.h"
 
 namespace {
 
@@ -114,8 +122,7 @@ TEST(MusicStream, TheNextPieceReplacesTheMusicFromItsStart) {
   MixerOnThisThread mixer;
   mixer.ReplaceMusic(RampStream(kRate, 5000, 5000, true));
   mixer.Render(700);
-  auto old = mixer.ReplaceMusic(RampStream(kRate, 5000, 50, true));
-  ASSERT_NE(old, nullptr);
+  mixer.ReplaceMusic(RampStream(kRate, 5000, 50, true));
   auto out = mixer.Render(100);
   for (int n = 0; n < 100; ++n) ASSERT_EQ(out[n * 2], RampSample(n, 50)) << "frame " << n;
   mixer.ReplaceMusic(nullptr);
@@ -133,6 +140,61 @@ TEST(MusicStream, TheMusicVolumeAppliesFromTheNextBlockAndNotToTheFileSound) {
   EXPECT_EQ(mixer.Render(10)[4], RampSample(2, 1000));
   mixer.StopFileSound();
   for (float v : mixer.Render(100)) ASSERT_EQ(v, 0.0f);
+}
+
+// A source whose reading stands still until the test lets it go, as a
+// decoder or a synthesiser that takes its time would.
+class StalledSource final : public kit::PcmSource {
+ public:
+  int Channels() const override { return 2; }
+  int Rate() const override { return kRate; }
+  int Read(float* out, int frames) override {
+    std::unique_lock lock(mutex_);
+    reading_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+    std::fill(out, out + frames * 2, 0.25f);
+    return frames;
+  }
+  bool Rewind() override { return true; }
+
+  void WaitUntilReading() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return reading_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reading_ = false;
+  bool released_ = false;
+};
+
+// The game thread changes the music while the feeding thread is inside the
+// piece's decoder: it must not wait for the decoder to come back.
+TEST(MusicStream, ReplacingOrStoppingAPieceNeverWaitsForItsDecoder) {
+  Mixer mixer;
+  auto source = std::make_unique<StalledSource>();
+  StalledSource* stalled = source.get();
+  mixer.ReplaceMusic(std::make_unique<MusicStream>(std::move(source), kRate, true));
+  std::thread feeder([&] { mixer.FeedStreams(); });
+  stalled->WaitUntilReading();
+  auto changes = std::async(std::launch::async, [&] {
+    mixer.ReplaceMusic(RampStream(kRate, 1000, 1000, true));
+    mixer.ReplaceFileSound(nullptr);
+    mixer.ReplaceMusic(nullptr);
+  });
+  // A bound for a hang, not for speed: the changes need no time at all.
+  const bool returned = changes.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  stalled->Release();
+  feeder.join();
+  changes.wait();
+  EXPECT_TRUE(returned) << "the music changes waited for the decoder";
 }
 
 class MidiMusic : public testing::Test {
@@ -205,6 +267,55 @@ TEST_F(MidiMusic, ALaterPieceTakesTheSynthesiserOverWithoutReadingTheSoundfontAg
   EXPECT_FALSE(first->Rewind());
   first.reset();
   EXPECT_GT(Rms(*second, kRate / 4), 0.003);
+}
+
+// Looped, a piece of no length was started over inside one render call for
+// ever; whatever it was asked for, it plays once.
+TEST_F(MidiMusic, APieceThatCannotLoopPlaysOnceAndEnds) {
+  testsupport::Watchdog watchdog("rendering MIDI pieces that cannot loop");
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* why;
+  } pieces[] = {
+      {"a track holding only its end", midi_fixtures::EndOnly(), "it strikes no note"},
+      {"a note that lasts no time", midi_fixtures::MidiFile({midi_fixtures::NoteTrack(0)}),
+       "it lasts almost no time"},
+  };
+  for (const auto& piece : pieces) {
+    SCOPED_TRACE(piece.name);
+    std::string why;
+    auto source = kit::OpenMidiSource(piece.file, kRate, true, soundFont_, &why);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(why, piece.why);
+    ASSERT_TRUE(kit::WaitForSoundFont());
+    auto stream = std::make_unique<MusicStream>(std::move(source), kRate, true);
+    MusicStream* playing = stream.get();
+    MixerOnThisThread mixer;
+    mixer.ReplaceMusic(std::move(stream));
+    // Its last notes ring on for 3 s at most.
+    mixer.Render(kRate * 4);
+    EXPECT_TRUE(playing->Finished());
+  }
+}
+
+// Should the player read some file otherwise than the walk does, a loop it
+// starts over inside one render call is ended there: a piece of no length
+// that the walk would have played once, started straight on the
+// synthesiser, rings out and ends.
+TEST_F(MidiMusic, ALoopStartedOverInsideOneRenderCallIsEnded) {
+  testsupport::Watchdog watchdog("rendering a loop that starts over inside one call");
+  kit::MidiPiece piece;
+  std::string why;
+  ASSERT_TRUE(piece.Start(midi_fixtures::MidiFile({midi_fixtures::NoteTrack(0)}), true, soundFont_,
+                          kRate, &why))
+      << why;
+  ASSERT_TRUE(kit::WaitForSoundFont());
+  std::vector<float> out(1024 * 2);
+  int got = 0;
+  while ((got = piece.Read(out.data(), 1024)) > 0) {
+  }
+  EXPECT_EQ(got, 0);
 }
 
 TEST(MidiFile, DamagedOrTruncatedFilesAreRefusedAndTheRiffWrapperIsOpened) {

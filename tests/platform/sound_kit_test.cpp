@@ -15,7 +15,9 @@
 #include "platform/audio/sound_engine.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/midi_fixtures.h"
 #include "platform/sound_fixtures.h"
+#include "platform/watchdog.h"
 #include "support/headless_kit.h"
 
 namespace {
@@ -46,6 +48,13 @@ class SoundKit : public testsupport::HeadlessKit {
     int count = 0;
     for (std::string line; std::getline(log, line);) count += line.find(name) != std::string::npos;
     return count;
+  }
+
+  std::string LogLineNaming(const std::string& name) {
+    std::istringstream log(ReadLog());
+    for (std::string line; std::getline(log, line);)
+      if (line.find(name) != std::string::npos) return line;
+    return {};
   }
 };
 
@@ -249,6 +258,58 @@ TEST_F(SoundKit, ASoundfontThatCannotBeReadLeavesMidiMusicSilent) {
   EXPECT_EQ(Loudness(200), 0.0);
   EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), -1);
   EXPECT_EQ(LogLinesNaming("broken.sf2"), 1) << ReadLog();
+  kit::OverrideSoundFont("");
+}
+
+constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// No MIDI file may hang the game: each hostile one is refused with one line
+// that says why, however often it is played.
+TEST_F(SoundKit, HostileMidiMusicIsRefusedWithOneLineEach) {
+  kit::OverrideSoundFont(kSmallSoundFont);
+  testsupport::Watchdog watchdog("playing hostile MIDI music");
+  const auto hostile = midi_fixtures::HostileFiles();
+  auto name = [](size_t i) { return "h" + std::to_string(i) + ".bgm"; };
+  for (size_t i = 0; i < hostile.size(); ++i) Write("Resource/Bgm/" + name(i), hostile[i].bytes);
+  for (int play = 0; play < 3; ++play)
+    for (size_t i = 0; i < hostile.size(); ++i)
+      EXPECT_EQ(PlayMusicFile(("Resource\\Bgm\\" + name(i)).c_str(), PLAY_LOOP), -1)
+          << hostile[i].name;
+  EXPECT_EQ(Loudness(200), 0.0);
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    SCOPED_TRACE(hostile[i].name);
+    EXPECT_EQ(LogLinesNaming(name(i)), 1);
+    EXPECT_NE(LogLineNaming(name(i)).find(hostile[i].reason), std::string::npos);
+  }
+  kit::OverrideSoundFont("");
+}
+
+// The attract demo's music was the 26 bytes of a track holding only its end:
+// looped, the synthesiser never came back. A piece that strikes no note or
+// lasts no time plays once, with one line.
+TEST_F(SoundKit, AMidiPieceThatCannotLoopPlaysOnceWithOneLine) {
+  if (FILE* f = fopen(kSmallSoundFont, "rb"))
+    fclose(f);
+  else
+    GTEST_SKIP() << "no small General MIDI soundfont installed";
+  kit::OverrideSoundFont(kSmallSoundFont);
+  Write("Resource/Bgm/05.bgm", midi_fixtures::EndOnly());
+  Write("Resource/Bgm/06.bgm", midi_fixtures::MidiFile({midi_fixtures::NoteTrack(0)}));
+  testsupport::Watchdog watchdog("playing MIDI music that cannot loop");
+  for (int play = 0; play < 3; ++play)
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\05.bgm", PLAY_LOOP), 0);
+  ASSERT_TRUE(kit::WaitForSoundFont());
+  // Silent but for what an earlier test's notes left in the reverb.
+  EXPECT_LT(Loudness(500), 1e-4);
+  EXPECT_EQ(StopMusicFile(), 0);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\06.bgm", PLAY_LOOP), 0);
+  auto heard = Listen(5000);
+  // The note is struck once, and has died away long before the end.
+  EXPECT_GT(MeasureStereo(heard, 0, 4800).peak, 0.0);
+  EXPECT_EQ(MeasureStereo(heard, 4 * 48000, 48000).peak, 0.0);
+  EXPECT_EQ(LogLinesNaming("05.bgm"), 1);
+  EXPECT_NE(LogLineNaming("05.bgm").find("plays once"), std::string::npos);
+  EXPECT_EQ(LogLinesNaming("06.bgm"), 1);
   kit::OverrideSoundFont("");
 }
 

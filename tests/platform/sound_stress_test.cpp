@@ -16,7 +16,9 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/midi_fixtures.h"
 #include "platform/sound_fixtures.h"
+#include "platform/watchdog.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ class ThreadedAudioBackend final : public kit::Backend {
       while (running_) {
         callback(user, block, 256);
         for (float v : block) worstSample = std::max(worstSample.load(), std::fabs(v));
+        audibleBlocks += std::any_of(std::begin(block), std::end(block), [](float v) { return v; });
         ++blocks;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
@@ -62,6 +65,7 @@ class ThreadedAudioBackend final : public kit::Backend {
   void UnlockAudio() override {}
 
   std::atomic<int> blocks{0};
+  std::atomic<int> audibleBlocks{0};
   std::atomic<float> worstSample{0};
 
  private:
@@ -76,9 +80,14 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
              static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST(SoundStress, SoundsPlayWhileOthersAreFreedAndTheMusicChanges) {
+std::string MakeTempDir() {
   std::string dir = (std::filesystem::temp_directory_path() / "korvanth-stress-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  return mkdtemp(dir.data()) ? dir : "";
+}
+
+TEST(SoundStress, SoundsPlayWhileOthersAreFreedAndTheMusicChanges) {
+  std::string dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
   std::string previousDir = kit::StartDirectory();
   kit::SetStartDirectory(dir);
   WriteBytes(dir + "/a.wav", sound_fixtures::MakeWav({22050, 1, 0.05}, 16));
@@ -122,6 +131,47 @@ TEST(SoundStress, SoundsPlayWhileOthersAreFreedAndTheMusicChanges) {
   EXPECT_GT(backend->blocks.load(), 100);
   EXPECT_GT(backend->worstSample.load(), 0.1f);
   EXPECT_LE(backend->worstSample.load(), 1.0f);
+}
+
+// The attract demo's music was the 26 bytes of a track holding only its end:
+// the feeding thread looped inside the synthesiser for ever, and the game
+// thread, changing the music, waited for it. Pieces that cannot loop play
+// once; the file sound, fed after the music, shows the feeding thread came
+// back from them.
+TEST(SoundStress, MidiPiecesOfNoLengthNeverHoldUpTheFeedingOrTheGameThread) {
+  const char* const soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  if (!std::filesystem::exists(soundFont)) GTEST_SKIP() << "no small soundfont installed";
+  std::string dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  std::string previousDir = kit::StartDirectory();
+  kit::SetStartDirectory(dir);
+  WriteBytes(dir + "/05.bgm", midi_fixtures::EndOnly());
+  WriteBytes(dir + "/06.bgm", midi_fixtures::MidiFile({midi_fixtures::NoteTrack(0)}));
+  WriteBytes(dir + "/loop.wav", sound_fixtures::MakeRampWav(22050, 700, 700));
+  kit::OverrideSoundFont(soundFont);
+  auto owned = std::make_unique<ThreadedAudioBackend>();
+  ThreadedAudioBackend* backend = owned.get();
+  kit::UseBackend(std::move(owned));
+  ASSERT_EQ(StartKit(), 0);
+  {
+    testsupport::Watchdog watchdog("the music calls with a MIDI piece of no length");
+    for (const char* piece : {"05.bgm", "06.bgm"}) {
+      SCOPED_TRACE(piece);
+      EXPECT_EQ(PlayMusicFile(piece, PLAY_LOOP), 0);
+      ASSERT_TRUE(kit::WaitForSoundFont());
+      const int before = backend->audibleBlocks;
+      EXPECT_EQ(PlayFileAsSound("loop.wav", PLAY_LOOP), 0);
+      // Five times the blocks its head start holds.
+      while (backend->audibleBlocks < before + 40)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(StopMusicFile(), 0);
+      EXPECT_EQ(StopFileSound(), 0);
+    }
+  }
+  ShutdownKit();
+  kit::OverrideSoundFont("");
+  kit::SetStartDirectory(previousDir);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

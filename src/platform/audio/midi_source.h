@@ -6,11 +6,6 @@
 
 namespace kit {
 
-// The bytes of the standard MIDI file inside `data` (the whole of it, or
-// the RIFF wrapper's data chunk), checked chunk by chunk: false when the
-// header is bad or a chunk runs past the end.
-bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* length);
-
 // The first General MIDI soundfont of Debian's packages that is installed;
 // empty when there is none.
 std::string FindSoundFont();
@@ -21,8 +16,10 @@ void OverrideSoundFont(const std::string& path);
 // The file played once, or over and over without a gap when `loop` is set,
 // on the synthesiser the kit keeps for the run (midi_synth.h); once
 // through, it reads on until the last notes have died away. Null, with the
-// reason in `why`, when the file is damaged or the soundfont cannot be had;
-// a soundfont still being read leaves the piece silent until it is in.
+// reason in `why`, when the file is damaged, is beyond the limits of
+// midi_file.h or the soundfont cannot be had; a soundfont still being read
+// leaves the piece silent until it is in. A piece asked to loop that
+// strikes no note or lasts almost no time plays once, and `why` says why.
 std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, bool loop,
                                           const std::string& soundFont, std::string* why);
 

@@ -6,9 +6,12 @@
 // One piece sounds through it at a time: the one started last. A piece that
 // a later one has taken over from reads as ended.
 //
-// Threads: pieces are started and dropped on the game thread and read on
-// the feeding side; the loading thread only hands over what it made. All of
-// them take one lock around everything that touches the synthesiser.
+// Threads: pieces are started and dropped on the game thread, and read on
+// the side that feeds the streams; the loading thread only hands over what
+// it made. Starting and dropping a piece only mark which one sounds, under a
+// lock never held across a call into the synthesiser. Only reading calls
+// into it, under a lock of its own that a reader finds taken only while
+// another thread reads: it then has nothing yet rather than wait.
 #pragma once
 
 #include <cstdint>
@@ -31,17 +34,19 @@ class MidiPiece final : public PcmSource {
   // False, with the reason in `why`, when that soundfont cannot be had.
   bool Start(std::vector<uint8_t> file, bool loop, const std::string& soundFont, int rate,
              std::string* why);
-  // Lets the synthesiser go, silencing it if it still sounds this piece.
+  // Lets the synthesiser go: the next piece read starts it afresh.
   ~MidiPiece() override;
 
   int Channels() const override { return 2; }
   // The synthesiser's rate.
   int Rate() const override { return rate_; }
-  // kNotYet while the soundfont is being read; 0 at the end or once a later
-  // piece has taken over; -1 when the soundfont could not be read after all.
+  // kNotYet while the soundfont is being read or another thread reads; 0 at
+  // the end or once a later piece has taken over; -1 when the soundfont
+  // could not be read after all.
   int Read(float* out, int frames) override;
-  // False once a later piece has taken over.
-  bool Rewind() override;
+  // False: the synthesiser loops a looping piece itself, so a piece that
+  // reads as ended plays once or has been taken over.
+  bool Rewind() override { return false; }
 
  private:
   bool PlayFromStart();

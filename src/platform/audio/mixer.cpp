@@ -41,20 +41,20 @@ void Mixer::StopAllVoices() {
   for (Voice& voice : voices_) voice = Voice{};
 }
 
-std::unique_ptr<MusicStream> Mixer::Replace(Channel* channel, std::unique_ptr<MusicStream> stream) {
-  std::lock_guard feeding(feedMutex_);
-  std::lock_guard mixing(mixMutex_);
-  std::swap(channel->stream, stream);
+void Mixer::Replace(Channel* channel, std::unique_ptr<MusicStream> stream) {
+  // Declared first so that it is let go of after the lock.
+  std::shared_ptr<MusicStream> replaced = std::move(stream);
+  std::lock_guard lock(mixMutex_);
+  std::swap(channel->stream, replaced);
   channel->playing = channel->stream != nullptr;
-  return stream;
 }
 
-std::unique_ptr<MusicStream> Mixer::ReplaceMusic(std::unique_ptr<MusicStream> stream) {
-  return Replace(&music_, std::move(stream));
+void Mixer::ReplaceMusic(std::unique_ptr<MusicStream> stream) {
+  Replace(&music_, std::move(stream));
 }
 
-std::unique_ptr<MusicStream> Mixer::ReplaceFileSound(std::unique_ptr<MusicStream> stream) {
-  return Replace(&fileSound_, std::move(stream));
+void Mixer::ReplaceFileSound(std::unique_ptr<MusicStream> stream) {
+  Replace(&fileSound_, std::move(stream));
 }
 
 void Mixer::SetMusicGain(float gain) {
@@ -68,9 +68,16 @@ void Mixer::StopFileSound() {
 }
 
 void Mixer::FeedStreams() {
-  std::lock_guard lock(feedMutex_);
-  if (music_.stream) music_.stream->Feed();
-  if (fileSound_.stream) fileSound_.stream->Feed();
+  std::unique_lock feeding(feedMutex_, std::try_to_lock);
+  if (!feeding.owns_lock()) return;
+  std::shared_ptr<MusicStream> streams[2];
+  {
+    std::lock_guard lock(mixMutex_);
+    streams[0] = music_.stream;
+    streams[1] = fileSound_.stream;
+  }
+  for (const auto& stream : streams)
+    if (stream) stream->Feed();
 }
 
 void Mixer::Render(float* out, int frames) {

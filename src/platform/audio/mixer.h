@@ -1,13 +1,15 @@
 // The kit's mixer: one voice per sound handle, the music and the file sound,
 // summed into the device's stereo float blocks.
 //
-// Threads: the game thread calls everything but FeedStreams and Render. A
-// feeding thread calls FeedStreams. The audio callback calls Render; when
-// the callback runs on the game thread (the headless backend), Render feeds
-// the streams itself first, so nothing ever runs dry there. The audio side
-// takes one short lock per block of at most kBlockFrames frames, never
-// allocates and never decodes; the game side holds that lock only to change
-// a few fields.
+// Threads: the game thread calls everything but FeedStreams and Render. The
+// audio callback calls Render; when the callback runs on the game thread
+// (the headless backend), Render feeds the streams itself first, so nothing
+// ever runs dry there; elsewhere a feeding thread calls FeedStreams. The
+// audio side takes one short lock per block of at most kBlockFrames frames,
+// never allocates and never decodes; the game side holds that lock only to
+// change a few fields. No lock is held while a stream decodes: the feeding
+// side keeps the streams it feeds alive by sharing them, so replacing or
+// stopping a piece never waits for a decoder or the synthesiser.
 #pragma once
 
 #include <cstddef>
@@ -36,15 +38,17 @@ class Mixer {
   void StopVoice(int handle);
   void StopAllVoices();
 
-  // Makes `stream` the music (null: none) and returns the one it replaced,
-  // to be freed by the caller outside every lock.
-  std::unique_ptr<MusicStream> ReplaceMusic(std::unique_ptr<MusicStream> stream);
+  // Makes `stream` the music (null: none). The one it replaces is freed
+  // outside every lock, by this thread or, when it is being fed, by the
+  // feeding side once it is done with it.
+  void ReplaceMusic(std::unique_ptr<MusicStream> stream);
   void SetMusicGain(float gain);
   // The same for the file sound, which plays at full volume.
-  std::unique_ptr<MusicStream> ReplaceFileSound(std::unique_ptr<MusicStream> stream);
+  void ReplaceFileSound(std::unique_ptr<MusicStream> stream);
   void StopFileSound();
 
-  // Feeding side: tops up the music and the file sound.
+  // Feeding side: tops up the music and the file sound. Returns at once
+  // when another thread is feeding them.
   void FeedStreams();
   // Audio side: fills `frames` stereo frames.
   void Render(float* out, int frames);
@@ -59,16 +63,16 @@ class Mixer {
   };
 
   struct Channel {
-    std::unique_ptr<MusicStream> stream;
+    std::shared_ptr<MusicStream> stream;
     bool playing = false;
     float gain = 1.0f;
   };
 
-  std::unique_ptr<MusicStream> Replace(Channel* channel, std::unique_ptr<MusicStream> stream);
+  void Replace(Channel* channel, std::unique_ptr<MusicStream> stream);
   Voice* VoiceFor(int handle);
   void MixBlock(float* out, int frames);
 
-  std::mutex feedMutex_;  // the streams' decoders; taken before mixMutex_
+  std::mutex feedMutex_;  // held by the one thread feeding; never waited for
   std::mutex mixMutex_;   // everything the audio side reads
   std::thread::id gameThread_;
   Voice voices_[kMaxVoices];

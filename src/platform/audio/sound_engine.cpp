@@ -98,6 +98,8 @@ std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
             why.c_str());
     return nullptr;
   }
+  if (!why.empty())
+    LogOnce("once " + searched, "music \"%s\" cannot loop: %s; it plays once", path, why.c_str());
   source = LogDamageWhilePlaying(std::move(source), path, searched);
   auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
   // A head start decoded here lets it start at once, before the feeding
@@ -124,6 +126,7 @@ void StartSound() {
   }
   engine.rate = rate;
   engine.deviceOpen = true;
+  if (backend->MixesOnGameThread()) return;
   engine.stopFeeder = false;
   engine.feeder = std::thread(FeedUntilStopped);
 }

@@ -73,6 +73,7 @@ class HeadlessBackend final : public Backend {
     return true;
   }
   void CloseAudio() override { audio_ = nullptr; }
+  bool MixesOnGameThread() const override { return true; }
   void LockAudio() override {}
   void UnlockAudio() override {}
 
