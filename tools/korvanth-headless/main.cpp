@@ -1,6 +1,7 @@
 // korvanth-headless: runs the real program on the headless backend for a
 // number of frames, with scripted input and a fixed local date, writing a
-// per-frame trace, the frames' timings and screenshots. Options and formats:
+// per-frame trace and state dump, the frames' timings and screenshots.
+// Options and formats:
 // README.md, "The headless runner".
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +27,8 @@
 #include "script.h"
 #include "shell/main_loop.h"
 #include "shell/state_hash.h"
+#include "shell/state_record.h"
+#include "state_file.h"
 #include "story/story_stages.h"
 #include "story/story_state.h"
 
@@ -34,9 +37,10 @@ namespace {
 using headless_runner::BattleSetup;
 using headless_runner::HeldInput;
 using headless_runner::InputScript;
+using headless_runner::StateFileWriter;
 
 constexpr int kUsageError = 2;
-// A run whose trace, timings or screenshots could not all be written.
+// A run whose trace, state, timings or screenshots could not all be written.
 constexpr int kOutputError = 3;
 
 struct RunOptions {
@@ -45,6 +49,7 @@ struct RunOptions {
   InputScript script;
   LocalDateTime date{2000, 1, 1, 12, 0, 0};
   std::string tracePath;
+  std::string statePath;
   std::string timingsPath;
   std::vector<std::pair<int, std::string>> screenshots;
   bool battle = false;
@@ -55,7 +60,8 @@ struct RunOptions {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: korvanth-headless --dir DIR --frames N [--input FILE]\n"
-               "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE] [--timings FILE]\n"
+               "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE] [--state FILE]\n"
+               "         [--timings FILE]\n"
                "         [--screenshot FRAME:FILE.png]...\n"
                "         [--battle \"players=N chars=C,.. arena=A [costumes=..] [cpu=..]\n"
                "                   [team=T teams=..] [stock=..] [power=..]\"]\n"
@@ -127,6 +133,10 @@ bool ParseOption(const std::string& name, const char* value, RunOptions* options
   if (name == "--input") return ReadScript(value, &options->script);
   if (name == "--trace") {
     options->tracePath = value;
+    return true;
+  }
+  if (name == "--state") {
+    options->statePath = value;
     return true;
   }
   if (name == "--timings") {
@@ -208,6 +218,7 @@ bool ParseArguments(int argc, char** argv, RunOptions* options) {
 struct Outputs {
   std::FILE* trace = nullptr;
   std::FILE* timings = nullptr;
+  StateFileWriter* state = nullptr;
 };
 
 // Steps through the script's frames. A frame ends when a loop frame ends,
@@ -252,11 +263,7 @@ class Runner {
 
   void EndScriptFrame() {
     WriteTiming();
-    if (outputs_.trace != nullptr) {
-      const std::string line =
-          headless_runner::TraceLine(frame_, g_SceneId, g_SceneClock, HashGameState());
-      std::fprintf(outputs_.trace, "%s\n", line.c_str());
-    }
+    WriteState();
     for (const auto& [frame, path] : options_.screenshots) {
       if (frame == frame_ && !kit::headless::SaveFramePng(kit::headless::PresentedFrame(), path)) {
         std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
@@ -270,6 +277,25 @@ class Runner {
     frameStart_ = Clock::now();
   }
 
+  // The trace line and the state dump of the frame; a run that dumps the
+  // state hashes the bytes it recorded, which are the bytes the hasher
+  // would take in.
+  void WriteState() {
+    if (outputs_.trace == nullptr && outputs_.state == nullptr) return;
+    uint64_t hash = 0;
+    if (outputs_.state != nullptr) {
+      RecordGameState(&stateBytes_);
+      outputs_.state->AddFrame(stateBytes_);
+      hash = HashStateBytes(stateBytes_.data(), stateBytes_.size());
+    } else {
+      hash = HashGameState();
+    }
+    if (outputs_.trace != nullptr) {
+      const std::string line = headless_runner::TraceLine(frame_, g_SceneId, g_SceneClock, hash);
+      std::fprintf(outputs_.trace, "%s\n", line.c_str());
+    }
+  }
+
   // The frame's work in wall time: the waits for the frame period take
   // none, as the clock is virtual.
   void WriteTiming() const {
@@ -281,6 +307,7 @@ class Runner {
 
   const RunOptions& options_;
   Outputs outputs_;
+  std::vector<uint8_t> stateBytes_;
   Clock::time_point frameStart_;
   int frame_ = 1;
   bool inFrame_ = false;
@@ -335,7 +362,24 @@ bool CloseOutput(std::FILE* file, const std::string& path) {
 bool CloseOutputs(const RunOptions& options, const Outputs& outputs) {
   const bool trace = CloseOutput(outputs.trace, options.tracePath);
   const bool timings = CloseOutput(outputs.timings, options.timingsPath);
-  return trace && timings;
+  bool state = true;
+  if (outputs.state != nullptr && !outputs.state->Close()) {
+    std::fprintf(stderr, "korvanth-headless: cannot write %s\n", options.statePath.c_str());
+    state = false;
+  }
+  return trace && timings && state;
+}
+
+// The state dump, with the schema of its bytes; false, after a message,
+// when it cannot be written.
+bool OpenStateOutput(const std::string& path, StateFileWriter* writer, Outputs* outputs) {
+  if (path.empty()) return true;
+  if (!writer->Open(path, GameStateSchema())) {
+    std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
+    return false;
+  }
+  outputs->state = writer;
+  return true;
 }
 
 }  // namespace
@@ -347,8 +391,10 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   Outputs outputs;
+  StateFileWriter state;
   if (!OpenOutput(options.tracePath, &outputs.trace) ||
-      !OpenOutput(options.timingsPath, &outputs.timings)) {
+      !OpenOutput(options.timingsPath, &outputs.timings) ||
+      !OpenStateOutput(options.statePath, &state, &outputs)) {
     CloseOutputs(options, outputs);
     return kUsageError;
   }
