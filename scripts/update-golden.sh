@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh default
 KORVANTH_UPDATE_GOLDEN=1 build/tests/test_golden --gtest_filter='Replays/GoldenReplay.*' \
   --gtest_brief=1
-du -ch tests/golden/*.trace tests/golden/*.state | tail -1
+du -ch --apparent-size tests/golden/*.trace tests/golden/*.state | tail -1
 git status --short tests/golden

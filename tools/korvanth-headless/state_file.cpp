@@ -151,7 +151,8 @@ bool StateFileReader::Next(std::vector<uint8_t>* state) {
   for (uint64_t r = 0; r < count; ++r) {
     uint64_t distance = 0;
     uint64_t size = 0;
-    if (!ReadNumber(&distance) || !ReadNumber(&size) || end + distance + size > length)
+    if (!ReadNumber(&distance) || !ReadNumber(&size) || distance > length || size > length ||
+        end + distance + size > length)
       return Damaged("a run outside its frame");
     runs_[2 * r] = end + distance;
     end = runs_[2 * r + 1] = end + distance + size;
