@@ -5,49 +5,41 @@
 #include <cstddef>
 #include <cstdint>
 
-struct AttackSpec;
-struct BattleObject;
-struct CharacterAttackTable;
-struct DisplayConfig;
-struct EffectRecord;
-struct GameConfig;
-struct ItemRecord;
-struct ShotHitInfo;
+#include "shell/state_fields.h"
+
+constexpr uint64_t STATE_HASH_START = 14695981039346656037ull;
+constexpr uint64_t STATE_HASH_PRIME = 1099511628211ull;
 
 // FNV-1a over values fed one by one, each as its little-endian bytes (floats
-// by their bit pattern), so struct padding never enters the hash.
+// by their bit pattern), so struct padding never enters the hash. A sink of
+// VisitGameState that needs no names.
 class StateHasher {
  public:
-  void Add(int8_t value) { AddBits(static_cast<uint8_t>(value), 1); }
-  void Add(uint8_t value) { AddBits(value, 1); }
-  void Add(int16_t value) { AddBits(static_cast<uint16_t>(value), 2); }
-  void Add(uint16_t value) { AddBits(value, 2); }
-  void Add(int32_t value) { AddBits(static_cast<uint32_t>(value), 4); }
-  void Add(uint32_t value) { AddBits(value, 4); }
-  void Add(int64_t value) { AddBits(static_cast<uint64_t>(value), 8); }
-  void Add(uint64_t value) { AddBits(value, 8); }
-  void Add(float value);
-  // Records, field by field.
-  void Add(const AttackSpec& attack);
-  void Add(const CharacterAttackTable& table);
-  void Add(const BattleObject& object);
-  void Add(const DisplayConfig& config);
-  void Add(const GameConfig& config);
-  void Add(const ItemRecord& item);
-  void Add(const EffectRecord& effect);
-  void Add(const ShotHitInfo& info);
-  template <typename T, size_t N>
-  void Add(const T (&values)[N]) {
-    for (const T& value : values) Add(value);
+  static constexpr bool kEveryElement = true;
+
+  template <typename T>
+  void Leaf(const char*, T value) {
+    const uint64_t bits = LeafBits(value);
+    for (size_t i = 0; i < sizeof(T); ++i) {
+      hash_ ^= (bits >> (8 * i)) & 0xFF;
+      hash_ *= STATE_HASH_PRIME;
+    }
   }
+  void BeginRecord(const char*) {}
+  void EndRecord() {}
+  void BeginArray(const char*, size_t) {}
+  void EndArray() {}
+  void BeginList(const char*, size_t) {}
+  void EndList() {}
 
   uint64_t Value() const { return hash_; }
 
  private:
-  void AddBits(uint64_t bits, int bytes);
-
-  uint64_t hash_ = 14695981039346656037ull;
+  uint64_t hash_ = STATE_HASH_START;
 };
+
+// The same hash over bytes as a recorder of the state captured them.
+uint64_t HashStateBytes(const uint8_t* bytes, size_t size);
 
 // Hashes every global of the game's own state, record by record and field
 // by field: the handles of loaded pictures and sounds as the numbers they

@@ -1,10 +1,12 @@
-// korvanth-headless as a program: its exit codes, trace and screenshots.
+// korvanth-headless as a program: its exit codes, trace, state dump and
+// screenshots.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "headless_tool.h"
+#include "shell/state_hash.h"
+#include "state_file.h"
 #include "support/standin_data.h"
 
 namespace {
@@ -117,6 +121,33 @@ TEST_F(RunnerTest, SameRunGivesTheSameTraceAndOtherInputAnother) {
   ASSERT_EQ(a.size(), c.size());
   EXPECT_EQ(a[18].hash, c[18].hash);
   EXPECT_NE(a[19].hash, c[19].hash) << "the changed input on frame 20 must show in its hash";
+}
+
+// The state dump holds the bytes each frame's hash was taken over, and
+// writing it leaves the trace as it was.
+TEST_F(RunnerTest, TheStateDumpHoldsWhatEachTraceLineHashed) {
+  testing_support::LinkStandinResource((work_ / "game").string());
+  const std::string run =
+      "--frames 400 --battle \"players=3 chars=0,2,3 cpu=1,1,1 arena=0\" --trace ";
+  ASSERT_EQ(Run(run + TracePath("plain.txt")), 0);
+  ASSERT_EQ(Run(run + TracePath() + " --state " + (work_ / "run.state").string()), 0);
+  EXPECT_EQ(ReadText(TracePath()), ReadText(TracePath("plain.txt")));
+
+  const std::vector<TraceLine> trace = ReadTrace(TracePath());
+  ASSERT_EQ(trace.size(), 400u);
+  headless_runner::StateFileReader reader;
+  ASSERT_TRUE(reader.Open((work_ / "run.state").string())) << reader.Error();
+  EXPECT_NE(reader.Schema().find("g_Players [4]"), std::string::npos);
+  std::vector<uint8_t> state;
+  for (const TraceLine& line : trace) {
+    ASSERT_TRUE(reader.Next(&state)) << "frame " << line.frame << ": " << reader.Error();
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(HashStateBytes(state.data(), state.size())));
+    ASSERT_EQ(line.hash, hash) << "frame " << line.frame;
+  }
+  EXPECT_FALSE(reader.Next(&state));
+  EXPECT_EQ(reader.Error(), "");
 }
 
 TEST_F(RunnerTest, EscapeEndsTheProgramWithZero) {
@@ -233,6 +264,9 @@ TEST_F(RunnerTest, UnwritableScreenshotsAndUnreadableInputsAreRefusedAtTheStart)
     const std::string message = ReadText((work_ / "stderr.txt").string());
     EXPECT_NE(message.find(c.named), std::string::npos) << message;
   }
+  EXPECT_EQ(Run("--frames 5 --state " + work + "/no/such/folder/run.state"), 2);
+  const std::string message = ReadText((work_ / "stderr.txt").string());
+  EXPECT_NE(message.find("run.state"), std::string::npos) << message;
   // A screenshot of a frame the run never reaches, as it ends early, leaves
   // no file behind.
   EXPECT_EQ(Run("--frames 10 --screenshot 5:" + work + "/late.png", "1 Escape\n"), 0);
@@ -300,7 +334,7 @@ TEST_F(RunnerTest, ArgumentsOutsideTheirRulesAreRefusedWithTheProblem) {
 // A file that opens but cannot take what the run writes (a full disk) ends
 // the run with exit code 3 and a message, never with 0.
 TEST_F(RunnerTest, OutputsThatFailDuringTheRunEndItWithAnError) {
-  for (const char* option : {"--trace", "--timings"}) {
+  for (const char* option : {"--trace", "--timings", "--state"}) {
     SCOPED_TRACE(option);
     EXPECT_EQ(Run(std::string("--frames 3 ") + option + " /dev/full"), 3);
     const std::string message = ReadText((work_ / "stderr.txt").string());

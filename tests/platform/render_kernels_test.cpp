@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit.h"
@@ -249,6 +250,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, KernelTest, ::testing::ValuesIn(kLevels),
                          [](const testing::TestParamInfo<NamedLevel>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST(KernelChoice, TheEnvironmentNamesALevelTheProcessorHas) {
+  const kit::SimdLevel best = kit::BestSimdLevel();
+  EXPECT_EQ(kit::SimdLevelFor(nullptr), best);
+  EXPECT_EQ(kit::SimdLevelFor("scalar"), kit::SimdLevel::kScalar);
+  for (const char* unknown : {"", "AVX2", "avx2 ", "neon", "sse"}) {
+    EXPECT_EQ(kit::SimdLevelFor(unknown), best) << unknown;
+  }
+  for (const auto& [level, name] :
+       {std::pair{kit::SimdLevel::kSse2, "sse2"}, std::pair{kit::SimdLevel::kAvx2, "avx2"},
+        std::pair{kit::SimdLevel::kAvx512, "avx512"}}) {
+    const bool has = kit::KernelsFor(level) != nullptr;
+    EXPECT_EQ(kit::SimdLevelFor(name), has ? level : best) << name;
+  }
+}
 
 // Unscaled drawing leaves out the long fully transparent stretches of a
 // picture drawn before unchanged. Under every blend, tint and key the

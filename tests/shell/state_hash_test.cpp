@@ -40,14 +40,17 @@ TEST(StateHashTest, HasherIsFnv1aOverLittleEndianBytes) {
   StateHasher empty;
   EXPECT_EQ(empty.Value(), 0xcbf29ce484222325ull);
   StateHasher a;
-  a.Add(static_cast<uint8_t>('a'));
+  a.Leaf("a", static_cast<uint8_t>('a'));
   EXPECT_EQ(a.Value(), 0xaf63dc4c8601ec8cull);
   // 0x64636261 as four bytes is the text "abcd".
   StateHasher word;
-  word.Add(static_cast<int32_t>(0x64636261));
-  StateHasher bytes;
-  for (const char c : std::string("abcd")) bytes.Add(static_cast<uint8_t>(c));
-  EXPECT_EQ(word.Value(), bytes.Value());
+  word.Leaf("word", static_cast<int32_t>(0x64636261));
+  const uint8_t bytes[] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(word.Value(), HashStateBytes(bytes, sizeof bytes));
+  StateHasher number;
+  number.Leaf("number", 1.0f);
+  const uint8_t one[] = {0x00, 0x00, 0x80, 0x3F};
+  EXPECT_EQ(number.Value(), HashStateBytes(one, sizeof one));
 }
 
 TEST(StateHashTest, EveryFieldChangesTheHash) {
@@ -118,25 +121,25 @@ void ZeroFields(AttackSpec& a) {
   a.hitType = 0;
 }
 
-// A record of all-zero bytes and one whose fields are zero over other bytes.
+// The game state with the record all-zero bytes, and with its fields zero
+// over other bytes: one hash.
 template <typename Record>
-void ExpectPaddingIgnored() {
-  Record a;
-  Record b;
-  std::memset(static_cast<void*>(&a), 0x00, sizeof a);
-  std::memset(static_cast<void*>(&b), 0xA5, sizeof b);
-  ZeroFields(b);
-  ASSERT_NE(std::memcmp(&a, &b, sizeof a), 0) << "the record has no padding to test";
-  StateHasher ha;
-  StateHasher hb;
-  ha.Add(a);
-  hb.Add(b);
-  EXPECT_EQ(ha.Value(), hb.Value());
+void ExpectPaddingIgnored(Record& record) {
+  const Record kept = record;
+  std::memset(static_cast<void*>(&record), 0x00, sizeof record);
+  const uint64_t zeroBytes = HashGameState();
+  std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
+  ZeroFields(record);
+  Record zero;
+  std::memset(static_cast<void*>(&zero), 0x00, sizeof zero);
+  EXPECT_NE(std::memcmp(&record, &zero, sizeof record), 0) << "the record has no padding to test";
+  EXPECT_EQ(HashGameState(), zeroBytes);
+  record = kept;
 }
 
 TEST(StateHashTest, PaddingBytesNeverEnter) {
-  ExpectPaddingIgnored<BattleObject>();
-  ExpectPaddingIgnored<AttackSpec>();
+  ExpectPaddingIgnored(g_Players[2]);
+  ExpectPaddingIgnored(g_AttackTables[1].attacks[3]);
 }
 
 // Every header of the game's own code, wherever it sits in its folder.
@@ -153,7 +156,7 @@ std::vector<std::filesystem::path> GameHeaders() {
 }
 
 TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
-  const std::string hasher = ReadSource("src/shell/state_hash.cpp");
+  const std::string list = ReadSource("src/shell/state_fields.cpp");
   const std::vector<std::filesystem::path> headers = GameHeaders();
   ASSERT_GT(headers.size(), 60u);
   int globals = 0;
@@ -164,10 +167,11 @@ TEST(StateHashTest, EveryGlobalOfTheGameStateIsHashed) {
       if (line.rfind("extern ", 0) != 0 || at == std::string::npos) continue;
       const size_t end = line.find_first_of("[;", at);
       const std::string name = line.substr(at + 1, end - at - 1);
-      // Whole, or entry by entry (the draw list's filled part).
-      const bool hashed = hasher.find("h.Add(" + name + ");") != std::string::npos ||
-                          hasher.find("h.Add(" + name + "[") != std::string::npos;
-      EXPECT_TRUE(hashed) << name << " of " << header << " is not in HashGameState";
+      // Whole, or as a list's filled entries after their count.
+      const bool listed = list.find("GLOBAL(" + name + ");") != std::string::npos ||
+                          list.find("LIST(" + name + ", ") != std::string::npos ||
+                          list.find(", " + name + ");") != std::string::npos;
+      EXPECT_TRUE(listed) << name << " of " << header << " is not in the game state's list";
       ++globals;
     }
   }

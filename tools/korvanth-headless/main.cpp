@@ -1,7 +1,7 @@
 // korvanth-headless: runs the real program on the headless backend for a
 // number of frames, with scripted input and a fixed local date, writing a
-// per-frame trace, the frames' timings and screenshots. Options and formats:
-// README.md, "The headless runner".
+// per-frame trace and state dump, the frames' timings and screenshots.
+// Options and formats: README.md, "The headless runner".
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +28,8 @@
 #include "script.h"
 #include "shell/main_loop.h"
 #include "shell/state_hash.h"
+#include "shell/state_record.h"
+#include "state_file.h"
 #include "story/story_stages.h"
 #include "story/story_state.h"
 
@@ -36,9 +38,10 @@ namespace {
 using headless_runner::BattleSetup;
 using headless_runner::HeldInput;
 using headless_runner::InputScript;
+using headless_runner::StateFileWriter;
 
 constexpr int kUsageError = 2;
-// A run whose trace, timings or screenshots could not all be written.
+// A run whose trace, state, timings or screenshots could not all be written.
 constexpr int kOutputError = 3;
 // Far more than any test or benchmark runs.
 constexpr long kMaxFrames = 1000000000;
@@ -49,6 +52,7 @@ struct RunOptions {
   InputScript script;
   LocalDateTime date{2000, 1, 1, 12, 0, 0};
   std::string tracePath;
+  std::string statePath;
   std::string timingsPath;
   std::vector<std::pair<int, std::string>> screenshots;
   bool battle = false;
@@ -59,7 +63,8 @@ struct RunOptions {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: korvanth-headless --dir DIR --frames N [--input FILE]\n"
-               "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE] [--timings FILE]\n"
+               "         [--date \"YYYY-MM-DD hh:mm:ss\"] [--trace FILE] [--state FILE]\n"
+               "         [--timings FILE]\n"
                "         [--screenshot FRAME:FILE.png]...\n"
                "         [--battle \"players=N chars=C,.. arena=A [costumes=..] [cpu=..]\n"
                "                   [team=T teams=..] [stock=..] [power=..]\"]\n"
@@ -153,6 +158,10 @@ bool ParseOption(const std::string& name, const char* value, RunOptions* options
     options->tracePath = value;
     return true;
   }
+  if (name == "--state") {
+    options->statePath = value;
+    return true;
+  }
   if (name == "--timings") {
     options->timingsPath = value;
     return true;
@@ -234,6 +243,7 @@ bool OutputsAreDistinct(const RunOptions& options) {
   std::vector<std::pair<std::string, std::string>> outputs;  // the option, the file
   if (!options.tracePath.empty()) outputs.emplace_back("--trace ", options.tracePath);
   if (!options.timingsPath.empty()) outputs.emplace_back("--timings ", options.timingsPath);
+  if (!options.statePath.empty()) outputs.emplace_back("--state ", options.statePath);
   for (const auto& [frame, path] : options.screenshots)
     outputs.emplace_back("--screenshot " + std::to_string(frame) + ":", path);
   std::map<std::filesystem::path, std::string> named;
@@ -269,6 +279,7 @@ bool ParseArguments(int argc, char** argv, RunOptions* options) {
 struct Outputs {
   std::FILE* trace = nullptr;
   std::FILE* timings = nullptr;
+  StateFileWriter* state = nullptr;
 };
 
 // Steps through the script's frames. A frame ends when a loop frame ends,
@@ -313,11 +324,7 @@ class Runner {
 
   void EndScriptFrame() {
     WriteTiming();
-    if (outputs_.trace != nullptr) {
-      const std::string line =
-          headless_runner::TraceLine(frame_, g_SceneId, g_SceneClock, HashGameState());
-      std::fprintf(outputs_.trace, "%s\n", line.c_str());
-    }
+    WriteState();
     for (const auto& [frame, path] : options_.screenshots) {
       if (frame == frame_ && !kit::headless::SaveFramePng(kit::headless::PresentedFrame(), path)) {
         std::fprintf(stderr, "korvanth-headless: cannot write %s\n", path.c_str());
@@ -331,6 +338,25 @@ class Runner {
     frameStart_ = Clock::now();
   }
 
+  // The trace line and the state dump of the frame; a run that dumps the
+  // state hashes the bytes it recorded, which are the bytes the hasher
+  // would take in.
+  void WriteState() {
+    if (outputs_.trace == nullptr && outputs_.state == nullptr) return;
+    uint64_t hash = 0;
+    if (outputs_.state != nullptr) {
+      RecordGameState(&stateBytes_);
+      outputs_.state->AddFrame(stateBytes_);
+      hash = HashStateBytes(stateBytes_.data(), stateBytes_.size());
+    } else {
+      hash = HashGameState();
+    }
+    if (outputs_.trace != nullptr) {
+      const std::string line = headless_runner::TraceLine(frame_, g_SceneId, g_SceneClock, hash);
+      std::fprintf(outputs_.trace, "%s\n", line.c_str());
+    }
+  }
+
   // The frame's work in wall time: the waits for the frame period take
   // none, as the clock is virtual.
   void WriteTiming() const {
@@ -342,6 +368,7 @@ class Runner {
 
   const RunOptions& options_;
   Outputs outputs_;
+  std::vector<uint8_t> stateBytes_;
   Clock::time_point frameStart_;
   int frame_ = 1;
   bool inFrame_ = false;
@@ -403,7 +430,26 @@ bool CloseOutput(std::FILE* file, const std::string& path) {
 bool CloseOutputs(const RunOptions& options, const Outputs& outputs) {
   const bool trace = CloseOutput(outputs.trace, options.tracePath);
   const bool timings = CloseOutput(outputs.timings, options.timingsPath);
-  return trace && timings;
+  bool state = true;
+  if (outputs.state != nullptr && !outputs.state->Close()) {
+    std::fprintf(stderr, "korvanth-headless: cannot write %s\n", options.statePath.c_str());
+    state = false;
+  }
+  return trace && timings && state;
+}
+
+// The state dump, with the schema of its bytes; false, after a message,
+// when it cannot be written.
+bool OpenStateOutput(const std::string& path, StateFileWriter* writer, Outputs* outputs) {
+  std::FILE* file = nullptr;
+  if (path.empty()) return true;
+  if (!OpenOutput("--state", path, &file)) return false;
+  if (!writer->Open(file, GameStateSchema())) {
+    std::fprintf(stderr, "korvanth-headless: --state %s: cannot write it\n", path.c_str());
+    return false;
+  }
+  outputs->state = writer;
+  return true;
 }
 
 }  // namespace
@@ -416,8 +462,10 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   Outputs outputs;
+  StateFileWriter state;
   if (!OpenOutput("--trace", options.tracePath, &outputs.trace) ||
-      !OpenOutput("--timings", options.timingsPath, &outputs.timings)) {
+      !OpenOutput("--timings", options.timingsPath, &outputs.timings) ||
+      !OpenStateOutput(options.statePath, &state, &outputs)) {
     CloseOutputs(options, outputs);
     return kUsageError;
   }

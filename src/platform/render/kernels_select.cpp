@@ -1,4 +1,6 @@
 // Chooses the kernel set once, from what the processor supports.
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/render/kernels_impl.h"
@@ -27,7 +29,7 @@ const RenderKernels* Lookup(SimdLevel level) {
 }
 
 const RenderKernels*& Active() {
-  static const RenderKernels* active = Lookup(BestSimdLevel());
+  static const RenderKernels* active = Lookup(SimdLevelFor(std::getenv("KORVANTH_RENDER_KERNELS")));
   return active;
 }
 
@@ -45,6 +47,21 @@ SimdLevel BestSimdLevel() {
 
 const RenderKernels& Kernels() {
   return *Active();
+}
+
+SimdLevel SimdLevelFor(const char* value) {
+  static const struct {
+    const char* name;
+    SimdLevel level;
+  } kNames[] = {{"scalar", SimdLevel::kScalar},
+                {"sse2", SimdLevel::kSse2},
+                {"avx2", SimdLevel::kAvx2},
+                {"avx512", SimdLevel::kAvx512}};
+  for (const auto& named : kNames) {
+    if (value != nullptr && std::strcmp(value, named.name) == 0 && Lookup(named.level) != nullptr)
+      return named.level;
+  }
+  return BestSimdLevel();
 }
 
 bool UseSimdLevel(SimdLevel level) {
