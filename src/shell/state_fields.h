@@ -52,3 +52,13 @@ constexpr uint64_t LeafBits(T value) {
     return static_cast<std::make_unsigned_t<T>>(value);
   }
 }
+
+// The structure calls for a sink that wants only the leaves.
+struct LeavesOnlySink {
+  void BeginRecord(const char*) {}
+  void EndRecord() {}
+  void BeginArray(const char*, size_t) {}
+  void EndArray() {}
+  void BeginList(const char*, size_t) {}
+  void EndList() {}
+};

@@ -13,7 +13,7 @@ constexpr uint64_t STATE_HASH_PRIME = 1099511628211ull;
 // FNV-1a over values fed one by one, each as its little-endian bytes (floats
 // by their bit pattern), so struct padding never enters the hash. A sink of
 // VisitGameState that needs no names.
-class StateHasher {
+class StateHasher : public LeavesOnlySink {
  public:
   static constexpr bool kEveryElement = true;
 
@@ -25,12 +25,6 @@ class StateHasher {
       hash_ *= STATE_HASH_PRIME;
     }
   }
-  void BeginRecord(const char*) {}
-  void EndRecord() {}
-  void BeginArray(const char*, size_t) {}
-  void EndArray() {}
-  void BeginList(const char*, size_t) {}
-  void EndList() {}
 
   uint64_t Value() const { return hash_; }
 

@@ -13,7 +13,7 @@
 
 // Captures the bytes the hasher takes in, in the same order: every leaf as
 // its little-endian bytes. A sink of VisitGameState.
-class StateRecorder {
+class StateRecorder : public LeavesOnlySink {
  public:
   static constexpr bool kEveryElement = true;
 
@@ -28,12 +28,6 @@ class StateRecorder {
       bytes_[used_ + i] = static_cast<uint8_t>(bits >> (8 * i));
     used_ += sizeof(T);
   }
-  void BeginRecord(const char*) {}
-  void EndRecord() {}
-  void BeginArray(const char*, size_t) {}
-  void EndArray() {}
-  void BeginList(const char*, size_t) {}
-  void EndList() {}
 
   void Finish() { bytes_.resize(used_); }
 
