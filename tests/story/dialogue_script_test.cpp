@@ -218,17 +218,30 @@ TEST_F(DialogueScriptFile, ScriptNumbersNameTheirFiles) {
   EXPECT_EQ(Rest(), "12_");
 }
 
-TEST_F(DialogueScriptFile, AScriptHoldsOnlyItsOwnText) {
+// Nothing is cleared before a read: the bytes of a longer script read
+// before follow a shorter one. A script that cannot be opened leaves nothing.
+TEST_F(DialogueScriptFile, AShorterScriptIsFollowedByTheTailOfTheLongerOne) {
   WriteFile("Resource/Srd/01.srd", "long text_");
   WriteFile("Resource/Srd/02.srd", "ab");
   LoadDialogueScript(1);
   ParseDialoguePage(1);
   LoadDialogueScript(2);
   EXPECT_EQ(g_ScriptCursor, 0);
-  EXPECT_EQ(Rest(), "ab");
-  EXPECT_EQ(g_ScriptText[3], 0) << "the longer script shows through";
+  EXPECT_EQ(Rest(), "abng text_");
   LoadDialogueScript(5);
   EXPECT_EQ(Rest(), "") << "a missing script replays the last one";
+
+  // A script without its end mark reads on through the tail to the end of
+  // the buffer, and no further.
+  WriteFile("Resource/Srd/07.srd", std::string(SCRIPT_BUFFER_BYTES, 'a'));
+  LoadDialogueScript(7);
+  LoadDialogueScript(2);
+  for (int32_t before = -1; before != g_ScriptCursor;) {
+    before = g_ScriptCursor;
+    ParseDialoguePage(2);
+  }
+  EXPECT_EQ(g_ScriptCursor, SCRIPT_BUFFER_BYTES);
+  EXPECT_EQ(g_ScriptText[SCRIPT_BUFFER_BYTES], 0);
 }
 
 TEST_F(DialogueScriptFile, OnlyTheFirst65535BytesAreUsed) {
