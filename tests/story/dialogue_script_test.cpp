@@ -81,6 +81,7 @@ TEST_F(DialogueScript, PagesAreLaidOutInThreeLinesOfTwentyFourCharacters) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
+    ForgetScripts();
     UseScript(c.script);
     ParseDialoguePage(1);
     for (int32_t line = 0; line < DIALOGUE_LINES; ++line) EXPECT_EQ(Line(line), c.lines[line]);
@@ -169,6 +170,7 @@ TEST_F(DialogueScript, HostileCommandsStayInsideTheirTables) {
   for (const char* script : scripts) {
     SCOPED_TRACE(script);
     for (int32_t& counter : g_AppearCounter) counter = 7;
+    ForgetScripts();
     UseScript(script, 2);
     g_SpeakerSide = 0;
     g_PortraitType[0] = g_PortraitType[1] = 1;
