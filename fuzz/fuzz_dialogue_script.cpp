@@ -45,6 +45,9 @@ void LetAppearingPlayersIn() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input is the first script read: a longer earlier input's bytes
+  // would follow a shorter one and run its scene on past its own end.
+  std::memset(g_ScriptText, 0, sizeof g_ScriptText);
   std::memset(g_AppearCounter, 0, sizeof g_AppearCounter);
   std::memset(g_DialoguePage, 0, sizeof g_DialoguePage);
   g_SpeakerSide = 0;

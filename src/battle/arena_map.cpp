@@ -161,8 +161,14 @@ void BreakBlock(const BattleObject& shot, const StruckBlock& block) {
 void DamageBlock(BattleObject& shot, const StruckBlock& block, uint16_t hitType,
                  int32_t hitPoints) {
   const int32_t index = CellIndex(block.column, block.row);
-  // A broken block cannot break again: its standing right-hand part would drop items on every hit.
-  const bool standing = IsBreakableCell(g_MapCells[index]) && g_BlockBreakTimer[index] == 0;
+  // A block breaks once, or its standing right-hand part would drop items on
+  // every hit. A main cell of 1-3 is emptied when its break is over. A main
+  // cell that is no block (or no longer one) breaks only on the hit that
+  // brings its damage up to the hit points (a block of none, on its first
+  // hit); its break timer is never counted down and keeps it broken.
+  const bool standing =
+      g_BlockBreakTimer[index] == 0 &&
+      (IsBreakableCell(g_MapCells[index]) || g_BlockDamage[index] < std::max(hitPoints, 1));
   g_BlockDamage[index] += block.damage;
   const bool luckyPierce = hitType == HIT_TYPE_PIERCE && IsPlayerSlot(shot.slot) &&
                            g_Players[shot.slot].characterId == 4;

@@ -68,10 +68,6 @@ void FillCommonFields(BattleObject& shot, const BattleObject& owner, int32_t att
   shot.timer = 0;
   shot.timer2 = 0;
   shot.z = 0.0f;
-  // A taken-again record must not rise or fall, nor bounce on the budget of
-  // the shot it held before, where the new shot's attack sets neither.
-  shot.vz = 0.0f;
-  shot.hp = 0;
 }
 
 void CopyHitData(int32_t index, const AttackSpec& entry) {

@@ -255,6 +255,9 @@ void GiveDamageBack(const HitTarget& target) {
 void HoldKnockedDownVictim(BattleObject& shot, const HitTarget& target) {
   if (target.victim->state != STATE_KNOCKDOWN) return;
   shot.timer2 = target.slot;
+  // The hitting shot may have ended in this update's motion already. Made in
+  // its record, the holding shot would be ended with it after the hit, and
+  // the held player's flag would name a freed record.
   ReleaseKeepingRecord(shot, 9);
   // With the pool full no holding shot was made, and the flag must not name
   // whatever the slot's shot index held before.
@@ -294,7 +297,10 @@ void Grab(BattleObject& shot, int32_t shotIndex, const HitTarget& target) {
   EndShot(shot, shotIndex);
 }
 
-// The follow-ups that hits on players and on hazards share.
+// The follow-ups that hits on players and on hazards share. Their releases
+// keep the hitting shot's record, as the hold above does: that shot may have
+// ended already in this update (in its motion, or at a bomb), and a shot
+// released into its record would be ended with it right after the hit.
 void SharedFollowUp(BattleObject& shot, int32_t shotIndex, const HitTarget& target) {
   const bool onPlayer = target.victim != nullptr;
   if (IsFirstPair(shot, 2)) {

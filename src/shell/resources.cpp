@@ -56,10 +56,14 @@ constexpr SheetRow kMenuSet[] = {
 };
 
 // Slot k of the battle set is row k, loaded only when a player in play has
-// a character of its mask. Characters 6 and 7 draw their shots, flight and
-// spell circles from character 5's sheets, and character 10 its shots and
-// charge sparks from character 0's: those rows are loaded for them too, or
-// nothing would show without the partner in play.
+// a character of its mask. Characters 6 and 7 draw their shots from
+// character 5's shot sheets, and character 10 from character 0's: those
+// rows are loaded for them too, or their shots would not show without the
+// partner in play. The effects drawn from those shot sheets (such as the
+// flight's trail and the spell card's glows) then show too, which cannot be
+// helped; the partner's effect sheets (ef20, ef22) stay the partner's, so
+// without it the effects drawn from them are unseen, as for any character
+// not in play.
 constexpr SheetRow kBattleSet[] = {
     {"name", 12, 1, 12, 256, 44, ALL_CHARACTERS},
     {"tree", 2, 2, 1, 128, 208, ALL_CHARACTERS},
@@ -126,9 +130,9 @@ constexpr SheetRow kBattleSet[] = {
     {"ef17", 1, 1, 1, 160, 160, 0x10},
     {"ef18", 1, 1, 1, 640, 480, ALL_CHARACTERS},
     {"ef19", 1, 1, 1, 160, 160, 0x4},
-    {"ef20", 1, 1, 1, 160, 160, 0x401},
+    {"ef20", 1, 1, 1, 160, 160, 0x1},
     {"ef21", 20, 5, 4, 64, 64, 0x1},
-    {"ef22", 1, 1, 1, 128, 128, 0xE0},
+    {"ef22", 1, 1, 1, 128, 128, 0x20},
     {"ef23", 10, 5, 2, 128, 128, 0x8},
     {"ef24", 4, 4, 1, 32, 64, 0x20},
     {"ef25", 1, 1, 1, 128, 128, 0x100},

@@ -262,11 +262,13 @@ void LoadDialogueScript(int32_t n) {
 
 void LoadDialogueScriptFromStream(std::FILE* file, int32_t n) {
   g_ScriptCursor = 0;
-  // The buffer holds this script alone: a shorter script shows no tail of an
-  // earlier one, and one that cannot be opened does not replay the previous
-  // stage's dialogue.
-  std::memset(g_ScriptText, 0, sizeof g_ScriptText);
-  if (file != nullptr) std::fread(g_ScriptText, 1, SCRIPT_BUFFER_BYTES, file);
+  if (file != nullptr) {
+    std::fread(g_ScriptText, 1, SCRIPT_BUFFER_BYTES, file);
+  } else {
+    // A script that cannot be opened must not replay the previous stage's
+    // dialogue: the scene finds its text ended at once.
+    std::memset(g_ScriptText, 0, sizeof g_ScriptText);
+  }
   // Scenes before a battle open without portraits until their first >.
   if (n % 2 != 0 || n == 0) {
     g_PortraitType[0] = PORTRAIT_HIDDEN;

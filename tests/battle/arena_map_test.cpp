@@ -475,6 +475,44 @@ TEST_F(ArenaMapTest, ASurvivingRightHandPartBlocksButItsBlockBreaksOnce) {
     EXPECT_EQ(shot.state, 0);  // still stopped by the part
   }
   EXPECT_EQ(g_BlocksBroken[0], 1);
+
+  // Its break over, the main cell is empty and its timer back at 0.
+  g_BlockBreakTimer[BlockIndex(5, 5)] = 0;
+  Cell(5, 5) = MAP_CELL_EMPTY;
+  ShotInCell(6, 5, HIT_TYPE_SINGLE, 1000);
+  StrikeMap();
+  EXPECT_EQ(g_BlocksBroken[0], 1);
+}
+
+// A right-hand part beside no block of its own kind still breaks its main
+// cell, once: that cell's break timer then stands for the rest of the round.
+TEST_F(ArenaMapTest, ARightHandPartBesideNoBlockBreaksOnce) {
+  struct Case {
+    int32_t arena;
+    int32_t main;
+    uint16_t damage;
+  };
+  const Case cases[] = {
+      {1, MAP_CELL_EMPTY, 1000}, {1, MAP_CELL_WALL, 1000}, {1, 10, 1000}, {1, 31, 1000},
+      {1, MAP_CELL_EMPTY, 300},  {5, MAP_CELL_EMPTY, 1},  // no hit points: the first hit breaks it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "arena " << c.arena << ", main cell " << c.main << ", damage " << c.damage);
+    ResetBattle();
+    g_ArenaId = c.arena;
+    Cell(4, 5) = MAP_CELL_EMPTY;
+    Cell(5, 5) = c.main;
+    Cell(6, 5) = 32;
+    const int32_t main = c.main > MAP_CELL_LAST_OBSTACLE ? 4 : 5;
+    for (int32_t n = 0; n < 3; ++n) {
+      ShotInCell(6, 5, HIT_TYPE_SINGLE, c.damage);
+      StrikeMap();
+      const bool broken = c.arena == 5 || (n + 1) * c.damage >= 444;
+      EXPECT_EQ(g_BlocksBroken[0], broken ? 1 : 0) << "hit " << n;
+      EXPECT_EQ(g_BlockBreakTimer[BlockIndex(main, 5)], broken ? BLOCK_BREAK_FRAMES : 0);
+    }
+  }
 }
 
 TEST_F(ArenaMapTest, ArenaSevensKindThreeBlockBreaksAtTheFirstHit) {

@@ -70,8 +70,8 @@ TEST_F(AttackSpawnerTest, AShotTakesTheFirstFreeRecordAndTheCommonFields) {
   EXPECT_EQ(shot.timer2, 0);
   EXPECT_EQ(shot.z, 0.0f);
   EXPECT_EQ(shot.hitCooldown, 0);
-  EXPECT_EQ(shot.vz, 0.0f);
-  EXPECT_EQ(shot.hp, 0) << "no bounce budget left over from the record's last shot";
+  EXPECT_EQ(shot.vz, 3.0f) << "fields no one sets keep what the record held";
+  EXPECT_EQ(shot.hp, 2) << "fields no one sets keep what the record held";
   const ShotHitInfo& info = g_ShotHitInfo[2];
   EXPECT_EQ(info.damage, 30);
   EXPECT_EQ(info.knockback, 7);

@@ -531,6 +531,7 @@ TEST_F(ShotHitsTest, AKnockDownByCharacterTenIsHeldByANewShotInAnotherRecord) {
   EXPECT_EQ(holder.timer2, 1);
   EXPECT_EQ(g_AttachedShotFlag[1], 1);
   EXPECT_EQ(g_AttachedShotIndex[1], 1);
+  EXPECT_TRUE(IsHoldingShot(1, g_AttachedShotIndex[1])) << "the flag names a live holding shot";
 }
 
 TEST_F(ShotHitsTest, WithThePoolFullNobodyIsHeld) {

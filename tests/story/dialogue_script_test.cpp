@@ -81,6 +81,7 @@ TEST_F(DialogueScript, PagesAreLaidOutInThreeLinesOfTwentyFourCharacters) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
+    ForgetScripts();
     UseScript(c.script);
     ParseDialoguePage(1);
     for (int32_t line = 0; line < DIALOGUE_LINES; ++line) EXPECT_EQ(Line(line), c.lines[line]);
@@ -169,6 +170,7 @@ TEST_F(DialogueScript, HostileCommandsStayInsideTheirTables) {
   for (const char* script : scripts) {
     SCOPED_TRACE(script);
     for (int32_t& counter : g_AppearCounter) counter = 7;
+    ForgetScripts();
     UseScript(script, 2);
     g_SpeakerSide = 0;
     g_PortraitType[0] = g_PortraitType[1] = 1;
@@ -218,17 +220,30 @@ TEST_F(DialogueScriptFile, ScriptNumbersNameTheirFiles) {
   EXPECT_EQ(Rest(), "12_");
 }
 
-TEST_F(DialogueScriptFile, AScriptHoldsOnlyItsOwnText) {
+// Nothing is cleared before a read: the bytes of a longer script read
+// before follow a shorter one. A script that cannot be opened leaves nothing.
+TEST_F(DialogueScriptFile, AShorterScriptIsFollowedByTheTailOfTheLongerOne) {
   WriteFile("Resource/Srd/01.srd", "long text_");
   WriteFile("Resource/Srd/02.srd", "ab");
   LoadDialogueScript(1);
   ParseDialoguePage(1);
   LoadDialogueScript(2);
   EXPECT_EQ(g_ScriptCursor, 0);
-  EXPECT_EQ(Rest(), "ab");
-  EXPECT_EQ(g_ScriptText[3], 0) << "the longer script shows through";
+  EXPECT_EQ(Rest(), "abng text_");
   LoadDialogueScript(5);
   EXPECT_EQ(Rest(), "") << "a missing script replays the last one";
+
+  // A script without its end mark reads on through the tail to the end of
+  // the buffer, and no further.
+  WriteFile("Resource/Srd/07.srd", std::string(SCRIPT_BUFFER_BYTES, 'a'));
+  LoadDialogueScript(7);
+  LoadDialogueScript(2);
+  for (int32_t before = -1; before != g_ScriptCursor;) {
+    before = g_ScriptCursor;
+    ParseDialoguePage(2);
+  }
+  EXPECT_EQ(g_ScriptCursor, SCRIPT_BUFFER_BYTES);
+  EXPECT_EQ(g_ScriptText[SCRIPT_BUFFER_BYTES], 0);
 }
 
 TEST_F(DialogueScriptFile, OnlyTheFirst65535BytesAreUsed) {

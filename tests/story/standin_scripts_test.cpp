@@ -32,6 +32,7 @@ TEST_F(StandinScripts, EveryScriptPlaysToItsEndMarkWithDrawableText) {
   for (int32_t n = 0; n <= 16; ++n) scripts.push_back(n);
   for (const int32_t script : scripts) {
     SCOPED_TRACE(script);
+    ForgetScripts();
     LoadDialogueScript(script);
     ASSERT_NE(g_ScriptText[0], 0) << "no script";
     for (int32_t i = 0; g_ScriptText[i] != 0; ++i) {

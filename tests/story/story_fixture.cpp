@@ -69,6 +69,10 @@ void StoryTest::UseScript(const std::string& bytes, int32_t n) {
   if (file != nullptr) std::fclose(file);
 }
 
+void StoryTest::ForgetScripts() {
+  Zero(g_ScriptText);
+}
+
 void StoryTest::Frame(std::initializer_list<Held> held) {
   HoldOnly(held);
   RunScene(g_SceneId);

@@ -19,6 +19,9 @@ class StoryTest : public testsupport::HeadlessKit {
   void UseStandinData();
   // A script from these bytes, as LoadDialogueScript(n) reads its file.
   static void UseScript(const std::string& bytes, int32_t n = 1);
+  // The script buffer as at program start: no earlier script's bytes follow
+  // the next one read.
+  static void ForgetScripts();
 
   // One frame of the main loop around the current scene: these inputs held
   // and every other input up, the scene, the clock or the freeze, the

@@ -41,7 +41,11 @@ class StoryRun : public StoryTest {
     return text;
   }
 
-  static std::string LoadedScript() { return reinterpret_cast<const char*>(g_ScriptText); }
+  // As many bytes of the script buffer as the file holds: the bytes of a
+  // longer script read before may follow them.
+  static std::string LoadedScript(const std::string& file) {
+    return std::string(reinterpret_cast<const char*>(g_ScriptText), file.size());
+  }
 
   // Frames with slot 0's button 1 pressed every 10th, until the condition
   // holds; false when it never does.
@@ -115,8 +119,8 @@ TEST_F(StoryRun, ThePrologueLeadsIntoTheFirstStage) {
   ASSERT_TRUE(PressOnUntil([] { return g_StoryStage == 1; }));
   EXPECT_EQ(g_StoryPhase, 1);
   EXPECT_EQ(g_Players[1].characterId, 1);
-  EXPECT_EQ(LoadedScript(), ScriptFile("Resource\\Srd\\01.srd"))
-      << "stage 1's script is not loaded";
+  const std::string first = ScriptFile("Resource\\Srd\\01.srd");
+  EXPECT_EQ(LoadedScript(first), first) << "stage 1's script is not loaded";
   ASSERT_TRUE(PressOnUntil([] { return g_StoryPhase == 0; }));
 }
 
@@ -127,8 +131,8 @@ TEST_F(StoryRun, TheLostFirstBattleGoesOnToTheSecondStageWithItsOwnScript) {
   EXPECT_EQ(g_StoryStage, 2);
   EXPECT_EQ(g_MatchWinner, 1);
   EXPECT_EQ(g_ContinueScreen, 0);
-  EXPECT_EQ(LoadedScript(), ScriptFile("Resource\\Srd\\02b.srd"))
-      << "the lost battle's script is not loaded";
+  const std::string lost = ScriptFile("Resource\\Srd\\02b.srd");
+  EXPECT_EQ(LoadedScript(lost), lost) << "the lost battle's script is not loaded";
   ASSERT_TRUE(PressOnUntil([] { return g_SceneId == SCENE_STORY_TALLY; }));
 }
 

@@ -158,16 +158,23 @@ TEST_F(EffectDrawingTest, PicturesOfTheLaterCharacters) {
   for (const Case& c : cases) Check(c);
 }
 
-// The effects characters 6, 7 and 10 draw from a partner's sheets show in a
-// line-up without the partner: the flight's trail, the spell card's circle
-// and the charge sparks.
-TEST_F(EffectDrawingTest, BorrowedPicturesShowWithoutThePartner) {
+// Characters 6, 7 and 10 draw effects from a partner's sheets. Without the
+// partner in play, those from the partner's shot sheets (loaded for their
+// shots) show: the flight's and the charge's trails, the spell card's glows
+// and circles; those from the partner's effect sheets do not: character 5's
+// circle (ef22) and character 0's sparks and glow (ef20).
+TEST_F(EffectDrawingTest, WithoutThePartnerOnlyEffectsFromItsShotSheetsShow) {
   struct Case {
     int16_t character;
     int32_t kind;
     int32_t life;
+    bool shows;
   };
-  const Case cases[] = {{6, 16, 12}, {7, 16, 12}, {7, 19, 24}, {10, 12, 4}};
+  const Case cases[] = {
+      {6, 14, 24, true},  {7, 15, 24, true},   {6, 17, 5, true},   {7, 18, 5, true},
+      {6, 20, 4, true},   {10, 45, 4, true},   {6, 16, 12, false}, {7, 16, 12, false},
+      {7, 22, 12, false}, {10, 10, 24, false}, {10, 12, 4, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "character " << c.character << " kind " << c.kind);
     LoadBattle({c.character, 9}, 1);
@@ -175,10 +182,19 @@ TEST_F(EffectDrawingTest, BorrowedPicturesShowWithoutThePartner) {
     Player(0).x = 320.0f;
     Player(0).y = 240.0f;
     Player(0).timer = 380;
-    BattleObject entry = Entry(c.kind, c.life, 320.0f, c.kind == 19 ? 240.0f - 2010.0f : 240.0f);
+    const bool deep = c.kind == 20 || c.kind == 22;
+    BattleObject entry = Entry(c.kind, c.life, 320.0f, deep ? 240.0f - 2000.0f : 240.0f);
     DrawEffectEntry(entry, 0);
-    EXPECT_GT(LitPixels(), 0);
+    EXPECT_EQ(LitPixels() > 0, c.shows);
   }
+  // The spell card's circle beneath the world: its shot25 disc without the
+  // two ef22 rings over it.
+  LoadBattle({7, 9}, 1);
+  BlackBackground();
+  Player(0).timer = 380;
+  BattleObject circle = Entry(19, 24, 320.0f, 240.0f - 2010.0f);
+  DrawEffectEntry(circle, 0);
+  EXPECT_TRUE(ShowsColour(320, 240, CellColour("shot25", 0)));
 }
 
 TEST_F(EffectDrawingTest, PixelSparksPlotOnePixel) {
