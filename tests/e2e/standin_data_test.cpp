@@ -61,7 +61,7 @@ TEST(StandinData, PicturesDecodeToTheirCutAndShowTheirCellColours) {
     std::string error;
     const auto image = kit::DecodeImage(bytes.data(), bytes.size(), &error);
     ASSERT_NE(image, nullptr) << error;
-    EXPECT_EQ(image->width, entry.grid.Width());
+    EXPECT_EQ(image->width, entry.grid.Width() + entry.keyedRight);
     EXPECT_EQ(image->height, entry.grid.Height());
     const bool jpeg = bytes[0] == 0xFF && bytes[1] == 0xD8;
     const bool marksOnly = entry.gamePath.find("Fnt") != std::string::npos ||
@@ -98,7 +98,7 @@ TEST(StandinData, GlyphSheetsCarryMarksAndRealGlyphs) {
   int strokes = 0, others = 0;
   for (int y = top + 2; y < top + 24; ++y)
     for (int x = left + 2; x < left + 24; ++x) {
-      if (pixel(x, y) == 0xFFFFFF)
+      if (pixel(x, y) == standin::kGlyphColorB)
         ++strokes;
       else if (pixel(x, y) != standin::kColorKey)
         ++others;
@@ -107,6 +107,42 @@ TEST(StandinData, GlyphSheetsCarryMarksAndRealGlyphs) {
     EXPECT_GT(strokes, 40);
   }
   EXPECT_EQ(others, 0);
+}
+
+// The cells the game shows as words carry a label: text in a colour of its
+// own, clear of the border and of the cell number at the top-left.
+TEST(StandinData, CellsShownAsWordsCarryALabel) {
+  const struct {
+    const char* sheet;
+    int first, last;
+  } words[] = {
+      {"font02", 0, 5},    // the statistics page's rows
+      {"font04", 5, 5},    // and its title
+      {"ready02", 0, 17},  // the round and ready titles' letters
+      {"ready03", 0, 0},   // the round-end title
+  };
+  for (const auto& w : words) {
+    const std::string path = std::string("Resource\\") + w.sheet + ".dat";
+    const standin::Entry* entry = standin::PictureEntry(path);
+    ASSERT_NE(entry, nullptr) << path;
+    const std::vector<uint8_t> bytes = ReadFile(HostPath(path));
+    std::string error;
+    const auto image = kit::DecodeImage(bytes.data(), bytes.size(), &error);
+    ASSERT_NE(image, nullptr) << error;
+    const standin::Grid& grid = entry->grid;
+    for (int cell = w.first; cell <= w.last; ++cell) {
+      const int left = (cell % grid.columns) * grid.cellWidth;
+      const int top = (cell / grid.columns) * grid.cellHeight;
+      const uint32_t fill = standin::CellColor(path, cell);
+      int text = 0;
+      for (int y = top + 1; y < top + grid.cellHeight - 1; ++y)
+        for (int x = left + 1; x < left + grid.cellWidth - 1; ++x) {
+          const bool nearNumber = x < left + 12 && y < top + 9;
+          if (!nearNumber && (image->Row(y)[x] & 0xFFFFFF) != fill) ++text;
+        }
+      EXPECT_GE(text, 10) << w.sheet << " cell " << cell;
+    }
+  }
 }
 
 TEST(StandinData, SoundsAndMusicAreThere) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/battle_objects.h"
+#include "catalogue.h"
 #include "frontend/selection_state.h"
 #include "shell/attack_tables.h"
 #include "shell/music.h"
@@ -91,7 +92,12 @@ void ExpectSheet(const int32_t* handles, int capacity, const std::string& path, 
     ASSERT_NE(image, nullptr) << path << " cell " << c;
     EXPECT_EQ(image->width, width) << path;
     EXPECT_EQ(image->height, height) << path;
-    const standin::Point probe = standin::ProbePoint(width, height);
+    // Where the stand-in marks the cell: the grid it paints may be narrower
+    // than the cut (the title logo).
+    const standin::Entry* painted = standin::PictureEntry(path);
+    ASSERT_NE(painted, nullptr) << path;
+    const standin::Point probe =
+        standin::ProbePoint(painted->grid.cellWidth, painted->grid.cellHeight);
     if (path.find("bg") == std::string::npos) {
       EXPECT_EQ(ImagePixel(handles[c], probe.x, probe.y), standin::CellColor(path, c))
           << path << " cell " << c;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "battle/battle_objects.h"
 #include "battle/round_start.h"
@@ -13,6 +14,7 @@
 #include "shell/main_loop.h"
 #include "story/story_state.h"
 #include "story_fixture.h"
+#include "support/standin_data.h"
 
 namespace {
 
@@ -106,10 +108,19 @@ TEST_F(StoryStages, PortraitSheetsComeFromTheRosterAndAReloadFreesTheOldPictures
   EXPECT_EQ(DeleteImage(firstA, 0), -1) << "the first load's picture is still held";
   FreeStoryPortraits();
   for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(DeleteImage(g_StoryPortraits[i], 0), -1) << i;
-  // Character 9 has no portrait file: its sheet holds no pictures.
+  // Character 9, the prologue's onlooker, has its portraits in sheet B.
   SetupStoryStage(0);
   EXPECT_GT(g_StoryPortraits[0], 0);
-  EXPECT_LT(g_StoryPortraits[10], 0);
+  EXPECT_GT(g_StoryPortraits[10], 0);
+}
+
+// Without character 9's portrait file its sheet holds no pictures.
+TEST_F(StoryTest, AMissingPortraitFileLeavesItsSheetEmpty) {
+  testing_support::LinkStandinFiles(Dir());
+  std::filesystem::remove(std::filesystem::path(Dir()) / "Resource" / "b_bu.dat");
+  SetupStoryStage(0);
+  EXPECT_GT(g_StoryPortraits[0], 0);
+  for (int32_t i = 10; i < 20; ++i) EXPECT_LT(g_StoryPortraits[i], 0) << i;
 }
 
 TEST_F(StoryStages, AdvanceStepsToTheNextStageOrTheEnding) {

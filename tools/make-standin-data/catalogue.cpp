@@ -28,7 +28,7 @@ void Catalogue::AddPicture(const std::string& gamePath, const Grid& grid, Pictur
   entry.isPicture = true;
   entry.grid = grid;
   entry.make = [format, paint](const Entry& self) {
-    Canvas canvas(self.grid.Width(), self.grid.Height(), kColorKey);
+    Canvas canvas(self.grid.Width() + self.keyedRight, self.grid.Height(), kColorKey);
     paint(self, canvas);
     for (const auto& overlay : self.overlays) overlay(self, canvas);
     return EncodePicture(canvas, format);
@@ -36,11 +36,13 @@ void Catalogue::AddPicture(const std::string& gamePath, const Grid& grid, Pictur
   entries_.push_back(std::move(entry));
 }
 
-void Catalogue::AddCellSheet(const std::string& gamePath, const Grid& grid, PictureFormat format) {
+void Catalogue::AddCellSheet(const std::string& gamePath, const Grid& grid, PictureFormat format,
+                             int keyedRight) {
   AddPicture(gamePath, grid, format, [](const Entry& self, Canvas& canvas) {
     PaintCellSheet(canvas, self.fileIndex, self.grid.columns, self.grid.rows, self.grid.cellWidth,
                    self.grid.cellHeight);
   });
+  entries_.back().keyedRight = keyedRight;
 }
 
 void Catalogue::AddLightSheet(const std::string& gamePath, const Grid& grid, PictureFormat format) {

@@ -35,6 +35,9 @@ struct Entry {
   int fileIndex = -1;   // pictures only, set by the catalogue
   bool light = false;   // a light sheet (standin_colors.h)
   int lightIndex = -1;  // light sheets only, set by the catalogue
+  // Pictures only: colour-key columns right of the grid, for a picture the
+  // loader cuts wider than the game's placement leaves on the screen.
+  int keyedRight = 0;
   // Makes the file's bytes (given the entry with its file index).
   std::function<Bytes(const Entry&)> make;
   // Pictures only: painted over the picture's own painting, in order.
@@ -46,8 +49,10 @@ class Catalogue {
   // A picture painted by `paint` into an RGB canvas and encoded as `format`.
   void AddPicture(const std::string& gamePath, const Grid& grid, PictureFormat format,
                   std::function<void(const Entry&, Canvas&)> paint);
-  // A cell sheet in the marked style of standin_colors.h.
-  void AddCellSheet(const std::string& gamePath, const Grid& grid, PictureFormat format);
+  // A cell sheet in the marked style of standin_colors.h, with keyedRight
+  // columns of colour key right of its grid.
+  void AddCellSheet(const std::string& gamePath, const Grid& grid, PictureFormat format,
+                    int keyedRight = 0);
   // A light sheet: the same cut, dark with light detail (standin_colors.h).
   void AddLightSheet(const std::string& gamePath, const Grid& grid, PictureFormat format);
   // Any other file.

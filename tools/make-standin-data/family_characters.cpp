@@ -44,9 +44,11 @@ void AddFamily_characters(standin::Catalogue& catalogue) {
         catalogue.AddCellSheet(Path("Resource\\c_%s0%db.dat", c.code, costume), sprites,
                                PictureFormat::kPng);
     }
-    if (id == 9) continue;  // no portraits, faces or name plate
+    // Character 9's portraits are the story's alone (it speaks at stages 5
+    // and 6); no battle loads them, nor its faces or name plate.
     catalogue.AddCellSheet(Path("Resource\\b_%s.dat", c.code, 0), Grid{5, 2, 360, 480},
                            PictureFormat::kPng);
+    if (id == 9) continue;
     catalogue.AddCellSheet("Resource\\face_0" + std::to_string(id) + ".dat", Grid{12, 2, 64, 48},
                            PictureFormat::kBmp);
     catalogue.AddCellSheet("Resource\\fonts0" + std::to_string(id) + ".dat", Grid{1, 4, 256, 16},

@@ -85,8 +85,7 @@ void PaintGlyphSheet(const standin::Entry& entry, standin::Canvas& canvas, int s
 void AddFamily_glyphs(standin::Catalogue& catalogue) {
   const standin::Grid grid{kCellsPerSide, kCellsPerSide, kCellSide, kCellSide};
   for (const char set : {'a', 'b'}) {
-    // Two looks: pale gold for the a set, white for the b set.
-    const uint32_t color = set == 'a' ? 0xFFE0A0 : 0xFFFFFF;
+    const uint32_t color = set == 'a' ? standin::kGlyphColorA : standin::kGlyphColorB;
     for (int sheet = 0; sheet < 4; ++sheet) {
       const std::string path =
           std::string("Resource\\Fnt\\fnt_") + set + std::to_string(sheet) + ".dat";

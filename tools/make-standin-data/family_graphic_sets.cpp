@@ -63,6 +63,9 @@ constexpr Sheet kBattleSet[] = {
     {"cont01", 1, 1, 1, 570, 480}, {"cont02", 1, 1, 4, 278, 18},   {"cont03", 2, 1, 2, 78, 34},
 };
 
+constexpr int kScreenWidth = 640;
+constexpr int kTitleLogoX = 136;
+
 // The head-up display frame's opaque parts, in its left half (cell 0) with
 // x from the screen's left edge; the right half (cell 1) mirrors them. They
 // lie under the panels: the top band under the hit-point bars, name plates
@@ -97,6 +100,25 @@ void PaintHudFrame(const standin::Entry& entry, standin::Canvas& canvas) {
   }
 }
 
+// The player counts share one light fill, so that nothing but the game's
+// own dimming tells the chosen count from the others; each keeps its cell
+// colour at the probe point.
+void PaintPlayerCounts(const standin::Entry& entry, standin::Canvas& canvas) {
+  const standin::Grid& grid = entry.grid;
+  standin::PaintCellSheet(canvas, entry.fileIndex, grid.columns, grid.rows, grid.cellWidth,
+                          grid.cellHeight);
+  for (int cell = 0; cell < grid.columns * grid.rows; ++cell) {
+    const int left = (cell % grid.columns) * grid.cellWidth;
+    const int top = (cell / grid.columns) * grid.cellHeight;
+    canvas.FillRect(left + 1, top + 1, grid.cellWidth - 2, grid.cellHeight - 2,
+                    standin::kPlayerCountFill);
+    canvas.DrawNumber(left + 2, top + 2, cell, 1, 0x000000);
+    const standin::Point probe = standin::ProbePoint(grid.cellWidth, grid.cellHeight);
+    canvas.Set(left + probe.x, top + probe.y,
+               standin::CellColorOf(static_cast<uint32_t>(entry.fileIndex), cell));
+  }
+}
+
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
@@ -123,6 +145,18 @@ void AddSheet(standin::Catalogue& catalogue, const Sheet& sheet) {
   }
   if (name == "fram") {
     catalogue.AddPicture(path, grid, FormatFor(name), PaintHudFrame);
+    return;
+  }
+  if (name == "numt") {
+    catalogue.AddPicture(path, grid, FormatFor(name), PaintPlayerCounts);
+    return;
+  }
+  // The title draws the logo at x 136: of the 540 px the loader cuts, only
+  // the 504 up to the screen's right edge can show, the rest is keyed out.
+  if (name == "logo00") {
+    const int shown = kScreenWidth - kTitleLogoX;
+    catalogue.AddCellSheet(path, standin::Grid{1, 1, shown, sheet.cellHeight}, FormatFor(name),
+                           sheet.cellWidth - shown);
     return;
   }
   // The full-screen pictures a spell declaration adds over the battle.

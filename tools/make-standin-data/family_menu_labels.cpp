@@ -1,7 +1,9 @@
-// Labels on the menu set's cells, so the stand-in menus can be read and
-// played through: item names, screen titles, slot plates, counts, character
-// and arena names. A label keeps clear of the cell's border, of its number
-// and of the probe point, so the cells stay as recognisable as before.
+// Labels on the cells the game shows as words, so the stand-in screens can
+// be read and played through: item names, screen titles, slot plates,
+// counts, character and arena names, the statistics page's rows and the
+// battle's round titles. A label keeps clear of the cell's border, of its
+// number and of the probe point, so the cells stay as recognisable as
+// before.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -57,6 +59,12 @@ constexpr CellLabel kLabels[] = {
     {"font01", 11, "(NONE)"},
     {"font01", 12, "OPTIONS"},
     {"font01", 13, "EXIT"},
+    {"font02", 0, "SCORE"},
+    {"font02", 1, "WINS"},
+    {"font02", 2, "HIT %"},
+    {"font02", 3, "KOs"},
+    {"font02", 4, "BLOCK %"},
+    {"font02", 5, "DAMAGE"},
     {"font03", 0, "start a battle"},
     {"font03", 1, "not offered"},
     {"font03", 2, "change the options"},
@@ -69,6 +77,7 @@ constexpr CellLabel kLabels[] = {
     {"font04", 1, "FREE FOR ALL"},
     {"font04", 2, "TEAM BATTLE"},
     {"font04", 4, "BACK"},
+    {"font04", 5, "RESULTS"},
     {"font04", 6, "PLAY"},
     {"font04", 7, "-"},
     {"font04", 8, "OPTIONS"},
@@ -91,7 +100,36 @@ constexpr CellLabel kLabels[] = {
     {"font11", 0, "SPELL STOCK"},
     {"font11", 1, "POWER"},
     {"font12", 0, "HANDICAP"},
+    {"ready02", 0, "ROUND"},
+    {"ready02", 1, "1"},
+    {"ready02", 2, "2"},
+    {"ready02", 3, "3"},
+    {"ready02", 4, "4"},
+    {"ready02", 5, "5"},
+    {"ready02", 6, "6"},
+    {"ready02", 7, "7"},
+    {"ready02", 8, "8"},
+    {"ready02", 9, "9"},
+    {"ready02", 10, "ROUND"},
+    {"ready02", 11, "10+"},
+    {"ready02", 12, "GET"},
+    {"ready02", 13, "SET"},
+    {"ready02", 14, "RE"},
+    {"ready02", 15, "A"},
+    {"ready02", 16, "D"},
+    {"ready02", 17, "Y"},
+    {"ready03", 0, "ROUND OVER"},
 };
+
+// The round titles, across whose middle the game draws a bar: their labels
+// keep to the top third of the cell, where they stay readable.
+constexpr const char* kBarredSheets[] = {"ready02", "ready03"};
+
+bool IsBarred(const char* sheet) {
+  for (const char* barred : kBarredSheets)
+    if (std::string(barred) == sheet) return true;
+  return false;
+}
 
 struct Box {
   int left, top, right, bottom;  // right and bottom excluded
@@ -149,14 +187,15 @@ void PaintLabel(FT_Face face, const standin::Entry& entry, const CellLabel& labe
   const Box inside{left + 1, top + 1, left + grid.cellWidth - 2, top + grid.cellHeight - 2};
   const Box number{left + 1, top + 1, left + 4 + standin::Canvas::NumberWidth(label.cell, 1),
                    top + 8};
-  const int size = FitTextSize(face, label.text, inside.right - number.right, grid.cellHeight);
+  const int bandHeight = IsBarred(label.sheet) ? grid.cellHeight / 3 : grid.cellHeight;
+  const int size = FitTextSize(face, label.text, inside.right - number.right, bandHeight);
   if (size == 0) return;
   FT_Set_Pixel_Sizes(face, 0, size);
   const int width = TextWidth(face, label.text);
   const int x = std::max(number.right, left + (grid.cellWidth - width) / 2);
-  const int baseline = top + (grid.cellHeight + size * 3 / 4) / 2;
-  const uint32_t fill = standin::CellColorOf(static_cast<uint32_t>(entry.fileIndex),
-                                             static_cast<uint32_t>(label.cell));
+  const int baseline = top + (bandHeight + size * 3 / 4) / 2;
+  // The cell's own fill, which is not always its cell colour.
+  const uint32_t fill = canvas.Get(left + grid.cellWidth / 2, top + grid.cellHeight / 2);
   DrawText(face, label.text, x, baseline, TextColorOn(fill), inside, number, canvas);
 }
 

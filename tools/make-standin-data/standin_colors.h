@@ -20,9 +20,14 @@
 // ProbePoint gives a pixel of a cell that always shows the plain colour.
 // Digit strips: pure green with a legible white digit; the cell colour marks
 // the cell's top-left pixel.
-// Glyph sheets: pure green, the glyph in white (fnt_b) or pale gold
-// (fnt_a); the 2 x 2 pixels at the top-left of each glyph's 24 x 24 window
-// (sheet x 24 column + 2, y 24 row + 2) carry the cell colour.
+// Glyph sheets: pure green, the glyph in light grey (fnt_b) or muted gold
+// (fnt_a), well below white, so that text the game lights by drawing it
+// again additively shows brighter; the 2 x 2 pixels at the top-left of each
+// glyph's 24 x 24 window (sheet x 24 column + 2, y 24 row + 2) carry the
+// cell colour.
+// The player counts (numt) share one light fill, kPlayerCountFill, so that
+// only the game's dimming tells the chosen count; each cell's colour is at
+// its probe point.
 //
 // Light sheets, the pictures the game lays over the whole battle as light
 // (added several layers deep), are dark with light detail instead, so the
@@ -55,6 +60,10 @@ constexpr uint32_t CellColorOf(uint32_t fileIndex, uint32_t cell) {
   const uint32_t blue = s & 0xFF;
   return (red << 16) | (green << 8) | blue;
 }
+
+constexpr uint32_t kGlyphColorA = 0xB4A070;
+constexpr uint32_t kGlyphColorB = 0xA8A8A8;
+constexpr uint32_t kPlayerCountFill = 0xF0D878;
 
 constexpr uint32_t kLightDetail = 0x707070;
 

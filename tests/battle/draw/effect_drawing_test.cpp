@@ -139,7 +139,7 @@ TEST_F(EffectDrawingTest, SparksFlashesAndGlowsOfTheFirstFourCharacters) {
       for (int shift = 0; shift < 24; shift += 8) {
         sum |= std::min<uint32_t>(((two >> shift) & 0xFF) + ((one >> shift) & 0xFF), 255) << shift;
       }
-      EXPECT_TRUE(ShowsColour(320, 240, sum));
+      EXPECT_TRUE(ShowsSum(320, 240, sum, 2));
       continue;
     }
     Check(c);
