@@ -2,13 +2,15 @@
 // freeze it runs in.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
+#include "battle/round_rules.h"
 #include "battle/round_start.h"
 #include "frontend/selection_state.h"
 #include "shell/attack_tables.h"
-#include "shell/main_loop.h"
+#include "shell/loop_state.h"
 
 namespace {
 
@@ -23,25 +25,33 @@ class CutInTest : public BattleTest {
     g_FreezeTimer = freeze;
   }
 
+  // The cut-in's part of a frame, then the freeze counted down as the main
+  // loop does after the frame.
+  static void CutInFrame() {
+    RunCutInCountdown();
+    if (g_FreezeTimer > 0) --g_FreezeTimer;
+  }
+
   static constexpr int32_t CUT_IN_ATTACK = 6;
 };
 
 TEST_F(CutInTest, TheCutInThumpsThenStrikesAsItsFreezeEnds) {
   StartCutIn(CUT_IN_FRAMES);
-  Frames(CUT_IN_FRAMES - 255);
-  EXPECT_EQ(g_ScreenShake, 0);
-  Frame();
-  EXPECT_EQ(g_ScreenShake, 4);
-  // Each thump's shake dies away one step per drawn frame before the next.
-  Frames(255 - 104 - 1);
-  EXPECT_EQ(g_ScreenShake, 0);
-  Frame();
-  EXPECT_EQ(g_ScreenShake, 40);
-  Frames(102);
-  EXPECT_EQ(g_CutInTimer, 1);
+  std::vector<int32_t> thumps;
+  int32_t blow = 0;
+  while (g_CutInTimer > 1) {
+    const int32_t timer = g_CutInTimer;
+    g_ScreenShake = 0;
+    CutInFrame();
+    if (g_ScreenShake == 4) thumps.push_back(timer);
+    if (g_ScreenShake == 40) blow = timer;
+  }
+  EXPECT_EQ(thumps, (std::vector<int32_t>{255, 231, 207, 183, 159, 135, 111}));
+  EXPECT_EQ(blow, 104);
   EXPECT_EQ(Player(1).hp, START_HP);
+  EXPECT_EQ(g_FreezeTimer, 1);
 
-  Frame();
+  CutInFrame();
 
   EXPECT_EQ(g_CutInTimer, 0);
   EXPECT_EQ(g_FreezeTimer, 0);
@@ -62,22 +72,41 @@ TEST_F(CutInTest, TheVictimsPowerHandicapScalesTheBlow) {
     StartCutIn(1);
     g_CutInTimer = 1;
     g_HandicapPower[1] = c.power;
-    UpdateBattleFrame();
+    RunCutInCountdown();
     EXPECT_EQ(Player(1).hp, START_HP - c.damage);
+  }
+}
+
+TEST_F(CutInTest, ABlowBetweenSlotsOutsideThePoolsOnlyFlashes) {
+  struct Case {
+    int32_t attacker;
+    int32_t victim;
+  };
+  const Case cases[] = {{-1, 1}, {ATTACK_TABLE_SLOTS, 1}, {0, -1}, {0, PLAYER_SLOTS}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.attacker << " on " << c.victim);
+    ResetBattle();
+    StartCutIn(1);
+    g_CutInTimer = 1;
+    g_CutInAttacker = c.attacker;
+    g_CutInVictim = c.victim;
+    RunCutInCountdown();
+    EXPECT_EQ(g_FlashTimer, 20);
+    for (int32_t s = 0; s < PLAYER_SLOTS; ++s) EXPECT_EQ(Player(s).hp, START_HP);
   }
 }
 
 TEST_F(CutInTest, ACutInCutShortByAShorterFreezeNeverComesBack) {
   StartCutIn(KO_FREEZE_FRAMES);
-  Frames(KO_FREEZE_FRAMES - 1);
+  for (int i = 0; i < KO_FREEZE_FRAMES - 1; ++i) CutInFrame();
   EXPECT_EQ(g_CutInTimer, CUT_IN_FRAMES - KO_FREEZE_FRAMES + 1);
-  Frame();
+  CutInFrame();
   EXPECT_EQ(g_FreezeTimer, 0);
   EXPECT_EQ(g_CutInTimer, 0);
 
   g_ScreenShake = 0;
   g_FreezeTimer = CUT_IN_FRAMES;  // a later freeze, say a spell card's
-  Frames(CUT_IN_FRAMES + 5);
+  for (int i = 0; i < CUT_IN_FRAMES + 5; ++i) CutInFrame();
   EXPECT_EQ(Player(1).hp, START_HP);
   EXPECT_EQ(g_ScreenShake, 0);
 }

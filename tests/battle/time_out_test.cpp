@@ -7,9 +7,8 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
 #include "frontend/selection_state.h"
-#include "shell/main_loop.h"
+#include "shell/loop_state.h"
 #include "shell/settings.h"
 #include "story/story_state.h"
 
@@ -149,7 +148,7 @@ TEST_F(TimeOutTest, ARoundDecidedByTimeIsNotDecidedAgain) {
   Player(1).hp = 0;
   Player(1).state = STATE_KO_BURST;
   Player(1).timer = 1;
-  UpdateBattleFrame();
+  UpdateBattleObjects();
   ASSERT_EQ(Player(1).state, STATE_GHOST_IDLE);
   EXPECT_EQ(g_RoundWins[0], 0);
 
