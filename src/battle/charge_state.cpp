@@ -45,10 +45,6 @@ bool Held(int32_t button, int32_t s) {
   return g_HeldButton[button - 1][s] > 0;
 }
 
-bool InPowerUp(int32_t s) {
-  return g_PowerUpFrames[s] > 0;
-}
-
 void Brake(BattleObject& player) {
   BlendVelocity(player.vx, player.vy, 0.0f, 0.0f, 5, 1);
 }

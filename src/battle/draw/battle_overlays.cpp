@@ -25,14 +25,6 @@ constexpr int32_t SPELL_PORTRAIT_CELL[2][PORTRAIT_CHARACTERS] = {
     {1, 6, 9, 8, 3, 6, 0, 0, 0, 0, 0, 0},
 };
 
-float F(int32_t value) {
-  return static_cast<float>(value);
-}
-
-int32_t Amount(float value) {
-  return TruncToInt(value);
-}
-
 void DrawAt(int32_t x, int32_t y, float scale, double radians, int32_t image) {
   DrawImageRotated(x, y, scale, radians, image, 1, 0);
 }

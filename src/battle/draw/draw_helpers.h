@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "battle/battle_objects.h"
 #include "battle/draw/drawing_only.h"
 #include "shell/angles.h"
 #include "shell/numeric.h"
@@ -18,7 +19,7 @@ inline int32_t SheetCell(int32_t sheet, int32_t cell) {
 
 // A fighter's sheet cell; second picks the second look.
 inline int32_t SpriteCell(int32_t slot, int32_t cell, bool second = false) {
-  if (slot < 0 || slot >= 4 || cell < 0 || cell >= SPRITE_CELLS) return -1;
+  if (slot < 0 || slot >= PLAYER_SLOTS || cell < 0 || cell >= SPRITE_CELLS) return -1;
   return second ? g_SpriteCellsB[slot][cell] : g_SpriteCells[slot][cell];
 }
 
@@ -38,6 +39,16 @@ inline double Radians(int32_t units) {
 // within the turn before it can overflow.
 inline int32_t ClockAngle(int32_t clock, int32_t factor) {
   return WrapAngle(WrapAngle(clock) * factor);
+}
+
+// A count as a float, for the drawing's float arithmetic.
+inline float F(int32_t value) {
+  return static_cast<float>(value);
+}
+
+// A blend amount or alpha worked out in float, truncated toward zero.
+inline int32_t Amount(float value) {
+  return TruncToInt(value);
 }
 
 // A position as a pixel. Objects far off the screen are kept within a

@@ -35,25 +35,13 @@ struct EffectPainter {
   }
 };
 
-int32_t Amount(float value) {
-  return TruncToInt(value);
-}
-
-float F(int32_t value) {
-  return static_cast<float>(value);
-}
-
 // The owner player of the kinds that follow one; none for a slot that names
 // no player.
 const BattleObject* Owner(int32_t slot) {
   return IsPlayerSlot(slot) ? &g_Players[slot] : nullptr;
 }
 
-bool PoweredUp(int32_t slot) {
-  return IsPlayerSlot(slot) && g_PowerUpFrames[slot] > 0;
-}
-
-int32_t Mod(int32_t value, int32_t m) {
+int32_t NonNegativeMod(int32_t value, int32_t m) {
   const int32_t r = value % m;
   return r < 0 ? r + m : r;
 }
@@ -116,22 +104,22 @@ void DrawBeam(const EffectPainter& p) {
   int32_t x = 0;
   int32_t y = 0;
   if (p.L < 20 || !BeamPoint(p, x, y)) return;
-  const int32_t phase = Mod(p.c, 12);
+  const int32_t phase = NonNegativeMod(p.c, 12);
   const float fading = F(p.L - 20) * 0.05f * 128.0f;
   SetBlendMode(BLEND_ADD, Amount(p.L > 40 ? F(phase) * 0.0909090936f * 255.0f : fading));
-  p.Draw(x, y, 2.0f, p.Turned(), SheetCell(SHEET_SHOT41, Mod(p.c / 2, 6)));
+  p.Draw(x, y, 2.0f, p.Turned(), SheetCell(SHEET_SHOT41, NonNegativeMod(p.c / 2, 6)));
   SetBlendMode(BLEND_ADD, Amount(p.L > 40 ? F(11 - phase) * 0.0909090936f * 255.0f : fading));
-  p.Draw(x, y, 2.0f, p.Turned(), SheetCell(SHEET_SHOT41, Mod((p.c + 2) / 2, 6)));
+  p.Draw(x, y, 2.0f, p.Turned(), SheetCell(SHEET_SHOT41, NonNegativeMod((p.c + 2) / 2, 6)));
 }
 
 void DrawBurstBeam(const EffectPainter& p) {
   int32_t x = 0;
   int32_t y = 0;
   if (!BeamPoint(p, x, y)) return;
-  const float amount =
-      p.L > 10 ? F(Mod(p.c, 12)) * 0.0909090936f * 32.0f + 160.0f : p.Life() * 0.1f * 160.0f;
+  const float amount = p.L > 10 ? F(NonNegativeMod(p.c, 12)) * 0.0909090936f * 32.0f + 160.0f
+                                : p.Life() * 0.1f * 160.0f;
   SetBlendMode(BLEND_ADD, Amount(amount));
-  p.Draw(x, y, 2.0f, p.Turned(), SheetCell(SHEET_SHOT30, Mod(p.c / 4, 2)));
+  p.Draw(x, y, 2.0f, p.Turned(), SheetCell(SHEET_SHOT30, NonNegativeMod(p.c / 4, 2)));
 }
 
 // Kind 43: two pictures 32 steps apart under four fading copies, then
@@ -188,7 +176,7 @@ void DrawOnOwner(const EffectPainter& p, int32_t kind) {
       break;
     case 18:
       SetBlendMode(BLEND_ALPHA, Amount(grown * 192.0f));
-      p.Draw(ox, oy, grown * (PoweredUp(s) ? 1.4f : 0.75f), 0.0, SheetCell(SHEET_SHOT25, 0));
+      p.Draw(ox, oy, grown * (InPowerUp(s) ? 1.4f : 0.75f), 0.0, SheetCell(SHEET_SHOT25, 0));
       break;
     case 21: {
       const int32_t L = p.L;
@@ -197,7 +185,7 @@ void DrawOnOwner(const EffectPainter& p, int32_t kind) {
                                     : p.Life() * 0.0625f * 192.0f;
       SetBlendMode(BLEND_ALPHA, Amount(amount));
       const int32_t y = Trunc(owner->y) + (80 - L) / 2 - p.d - 48;
-      p.Draw(ox, y, 1.0f, 0.0, SheetCell(SHEET_EF24, Mod(p.c / 4, 4)));
+      p.Draw(ox, y, 1.0f, 0.0, SheetCell(SHEET_EF24, NonNegativeMod(p.c / 4, 4)));
       break;
     }
     case 26:
@@ -269,7 +257,7 @@ void DrawPlainKind(const EffectPainter& p, int32_t kind) {
       Pixel(p, l > 8 ? 255.0f : L * 0.125f * 255.0f, 255, 224, 0);
       break;
     case 14: {
-      const float base = PoweredUp(TruncToInt(p.e.z)) ? 1.4f : 0.75f;
+      const float base = InPowerUp(TruncToInt(p.e.z)) ? 1.4f : 0.75f;
       Fade(p, SHEET_SHOT25, L * 0.0416666679f * 192.0f, F(24 - l) * 0.05f + base, 0.0);
       break;
     }
@@ -355,7 +343,7 @@ void DrawPlainKind(const EffectPainter& p, int32_t kind) {
     case 49:
     case 50:
       SetBlendMode(BLEND_NONE, 255);
-      p.DrawHere(1.0f, 0.0, SheetCell(SHEET_EF26, Mod(l, 3)));
+      p.DrawHere(1.0f, 0.0, SheetCell(SHEET_EF26, NonNegativeMod(l, 3)));
       break;
     default:
       break;

@@ -101,7 +101,8 @@ int32_t IdleCycle(const CellCall& call) {
 }
 
 void ApplyHitTint(const CellCall& call, HitTint tint) {
-  const bool shows = call.state == STATE_HIT_SLIDE ? Mod(call.clock, 3) == 0 : Mod(call.t, 3) == 0;
+  const bool shows =
+      call.state == STATE_HIT_SLIDE ? Remainder(call.clock, 3) == 0 : Remainder(call.t, 3) == 0;
   if (!shows) return;
   if (tint == HitTint::kPaleRed) {
     SetDrawTint(255, 160, 160);

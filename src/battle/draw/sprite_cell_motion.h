@@ -44,7 +44,7 @@ inline Pick Cell(int32_t cell) {
 int32_t ResolvePick(const CellCall& call, Pick pick, int32_t rowWidth);
 
 // The remainder with the sign of the dividend, as the game takes it.
-inline int32_t Mod(int32_t a, int32_t n) {
+inline int32_t Remainder(int32_t a, int32_t n) {
   return a % n;
 }
 // A look-up of a four-step cycle; stays in the table for any index.

@@ -83,13 +83,13 @@ Pick SpellCard(const CellCall& call) {
     return Column(46);
   }
   if (t == SPELL_START_MARK) return Column(36);
-  if (t >= 126) return Column(37 + Mod(call.clock / 4, 2));
+  if (t >= 126) return Column(37 + Remainder(call.clock / 4, 2));
   if (t >= 123) return Column(39);
   return Column(std::min(40 + (122 - t) / 6, 41));
 }
 
 Pick Idle0(const CellCall& call) {
-  return Column(1 + Mod(call.clock / 10, 3));
+  return Column(1 + Remainder(call.clock / 10, 3));
 }
 
 Pick Walk0(const CellCall& call) {
@@ -109,7 +109,7 @@ Pick HitState0(const CellCall& call) {
     return Column(26 + (16 - call.t) / 5);
   }
   ApplyHitTint(call, HitTint::kRed);
-  if (!IsDown(call)) return Column(29 + Mod(call.t2 / 8, 4));
+  if (!IsDown(call)) return Column(29 + Remainder(call.t2 / 8, 4));
   if (call.t > 64) return Column(33);
   const int32_t c = 33 + (64 - call.t) / 4;
   if (c == 37) return Column(34);
@@ -122,7 +122,7 @@ Pick HitState10(const CellCall& call) {
     return Column(21 + (16 - call.t) / 5);
   }
   ApplyHitTint(call, HitTint::kRed);
-  if (!IsDown(call)) return Column(24 + Mod(call.t2 / 16, 4));
+  if (!IsDown(call)) return Column(24 + Remainder(call.t2 / 16, 4));
   return Column(26);
 }
 

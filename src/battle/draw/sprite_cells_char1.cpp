@@ -11,7 +11,7 @@ namespace {
 enum class Who { kChar1, kChar2, kChar7 };
 
 Pick Thrown(const CellCall& call) {
-  return Column(17 + Mod(call.t2 / 6, 5));
+  return Column(17 + Remainder(call.t2 / 6, 5));
 }
 
 Pick Attack(const CellCall& call, Who who) {
@@ -56,7 +56,7 @@ Pick SpellCard(const CellCall& call, Who who) {
     }
     if (t == SPELL_START_MARK) return Column(24);
     if (t >= 220) return Column(24 + (280 - t) / 10);
-    return Column(29 + Mod(t / 4, 3));
+    return Column(29 + Remainder(t / 4, 3));
   }
   if (call.spellVariant == 1) {
     if (t == SPELL_START_MARK) return Column(7);
@@ -64,7 +64,7 @@ Pick SpellCard(const CellCall& call, Who who) {
   }
   if (t == SPELL_START_MARK) return Column(24);
   if (t >= 220) return Column(24 + (240 - t) / 7);
-  return Column(27 + Mod(t / 4, 5));
+  return Column(27 + Remainder(t / 4, 5));
 }
 
 Pick HitState(const CellCall& call, Who who) {

@@ -40,7 +40,7 @@ Pick SpellCardChar3(const CellCall& call) {
   if (t == SPELL_START_MARK) return Column(0);
   if (call.spellVariant != 1) {
     if (t >= 196) return Column(25 + (200 - t) / 5);
-    return Column(26 + Mod(t / 4, 2));
+    return Column(26 + Remainder(t / 4, 2));
   }
   if (t >= 304) {
     if (call.player.heading != FACING_DOWN) Spin(call, -16);
@@ -60,7 +60,7 @@ Pick HitStateChar3(const CellCall& call) {
     return Column(16 + (16 - call.t) / 9);
   }
   ApplyHitTint(call, HitTint::kRed);
-  if (!IsDown(call)) return Column(17 + Mod(call.t2 / 6, 5));
+  if (!IsDown(call)) return Column(17 + Remainder(call.t2 / 6, 5));
   if (call.t > 64) return Column(22);
   return Column(std::min(22 + (64 - call.t) / 5, 24));
 }
@@ -69,7 +69,7 @@ Pick PickChar3(const CellCall& call) {
   if (g_PowerUpFrames[call.slot] == CHAR3_POWER_UP_POSE) return Column(34);
   switch (call.state) {
     case STATE_IDLE:
-      return Column(Mod(call.clock / 8, 6));
+      return Column(Remainder(call.clock / 8, 6));
     case STATE_WALK:
       return Column(std::min(call.t / 6 + 5, 7));
     case STATE_ATTACK_STANDING:
@@ -133,7 +133,7 @@ Pick SpellCardChar4(const CellCall& call) {
     return Column(std::clamp(72 - t, 26, 28));
   }
   if (t == SPELL_START_MARK) return Column(12);
-  return Column(24 + Mod(call.clock / 4, 2));
+  return Column(24 + Remainder(call.clock / 4, 2));
 }
 
 Pick HitStateChar4(CellCall& call) {

@@ -85,7 +85,7 @@ Pick HitStateChar5(const CellCall& call) {
     return Column(6 + (16 - call.t) / 9);
   }
   ApplyHitTint(call, HitTint::kRed);
-  if (!IsDown(call)) return Column(18 + Mod(call.t2 / 6, 5));
+  if (!IsDown(call)) return Column(18 + Remainder(call.t2 / 6, 5));
   if (call.t > 64) return Column(22);
   return Column(std::min(22 + (64 - call.t) / 5, 23));
 }
@@ -187,9 +187,9 @@ Pick SpellCardChar8(const CellCall& call) {
   if (call.spellVariant == 1) {
     if (t == SPELL_START_MARK || t <= 30) return Column(8);
     if (t <= 250) return Cell(29);
-    if (t > 302) return Cell(256 + Mod((350 - t) / 6, 8));
-    if (t > 270) return Cell(256 + Mod((302 - t) / 4, 8));
-    return Cell(256 + Mod((270 - t) / 2, 8));
+    if (t > 302) return Cell(256 + Remainder((350 - t) / 6, 8));
+    if (t > 270) return Cell(256 + Remainder((302 - t) / 4, 8));
+    return Cell(256 + Remainder((270 - t) / 2, 8));
   }
   if (t == SPELL_START_MARK) return Column(0);
   if (t >= 247) return OctantCellChar8(call);
@@ -208,7 +208,7 @@ Pick HitStateChar8(const CellCall& call) {
     return Column(19 + (16 - call.t) / 9);
   }
   ApplyHitTint(call, HitTint::kPaleRed);
-  if (!IsDown(call)) return Column(22 + Mod(call.t2 / 6, 5));
+  if (!IsDown(call)) return Column(22 + Remainder(call.t2 / 6, 5));
   if (call.t > 64) return Column(28);
   return Column(std::min(27 + (64 - call.t) / 5, 28));
 }
