@@ -23,7 +23,6 @@ constexpr int32_t FALLING_DROP_FRAME = 24;
 constexpr int32_t FALLING_SECOND_DROP_FRAME = 40;
 constexpr int32_t FALLING_ACTIVE_FRAMES = 96;
 constexpr int32_t FALLING_HIT_FRAMES = 24;
-constexpr int32_t FALLING_DROP_EFFECT = 51;
 
 // The overhead object starts late in the round and drops more and more
 // often, down to the shortest interval.
@@ -109,10 +108,10 @@ void SpawnWalker() {
 
 void RunActiveFallingObject(BattleObject& hazard) {
   if (hazard.timer == FALLING_DROP_FRAME) {
-    SpawnEffect(hazard, FALLING_DROP_EFFECT);
+    SpawnEffect(hazard, EFFECT_FALLING_DROP);
     if (hazard.timer2 > FALLING_SHORTEST_WAIT) hazard.timer2 -= FALLING_WAIT_STEP;
   } else if (hazard.timer == FALLING_SECOND_DROP_FRAME && hazard.timer2 <= FALLING_SHORTEST_WAIT) {
-    SpawnEffect(hazard, FALLING_DROP_EFFECT);
+    SpawnEffect(hazard, EFFECT_FALLING_DROP);
   } else if (hazard.timer == FALLING_ACTIVE_FRAMES) {
     hazard.state = WAITING;
     hazard.timer = 0;

@@ -208,13 +208,13 @@ void FollowUpAtMap(BattleObject& shot, int32_t shotIndex) {
     shot.timer2 = 0;
     ReleaseKeepingRecord(shot, 7);
     EndShot(shot, shotIndex);
-    SpawnEffect(shot, 24);
+    SpawnEffect(shot, EFFECT_IMPACT);
   } else if (owner == 8 && (attack == 2 || attack == 4)) {
     EndShot(shot, shotIndex);
     if (IsPlayerSlot(shot.slot)) HopIntoCharge(g_Players[shot.slot], shot.slot);
   } else if (owner == 8 && attack == 3) {
     g_ScreenShake = 6;
-    SpawnEffect(shot, 23);
+    SpawnEffect(shot, EFFECT_SMALL_IMPACT);
   }
 }
 

@@ -38,7 +38,7 @@ void SelectAttackAnimationChar0(BattleObject& player, int32_t slot, int32_t atta
   player.vz = -4.0f;
   player.z -= 4.0f;
   player.hitCooldown = 2;
-  SpawnEffect(player, 0);
+  SpawnEffect(player, EFFECT_LANDING);
 }
 
 void SelectAttackAnimationChar4(BattleObject& player, int32_t slot, int32_t attackNumber) {

@@ -66,7 +66,7 @@ int32_t Blast(AttackCall& call) {  // attack 5
   PlaceAhead(call, 32.0f, call.heading);
   Aim(call, call.heading, 1.0f);
   SetGap(call, 5);
-  SpawnEffect(call.shot, 47);
+  SpawnEffect(call.shot, EFFECT_HOMING_PARTICLE);
   g_ScreenShake = 4;
   PlaySoundEffect(SE_SHOT_B);
   return 0;
@@ -87,7 +87,7 @@ int32_t Burst(AttackCall& call, int32_t remaining) {  // attack 7
   Aim(call, heading, 5.0f + 0.05f * static_cast<float>(RandomInt(32)));
   if (IsFirstShot(remaining)) {
     PlaySoundEffect(SE_HIT_B);
-    SpawnEffect(call.source, 7);
+    SpawnEffect(call.source, EFFECT_FLARE);
   }
   return r - 1;
 }
@@ -135,7 +135,7 @@ int32_t Beam(AttackCall& call, int32_t remaining) {  // character 10, attack 3
   Aim(call, call.heading - 6 + 3 * r, 24.0f);
   SetGap(call, 2);
   if (ReleaseCount(call.slot) == 0) {
-    SpawnEffect(call.source, 49);
+    SpawnEffect(call.source, EFFECT_BURST_BEAM);
     g_FlashTimer = 14;
     g_FlashLength = 20;
   }

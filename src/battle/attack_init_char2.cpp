@@ -56,7 +56,7 @@ int32_t Ring(AttackCall& call, int32_t remaining) {  // attack 9
     g_SlowMotionFrames = 12;
     g_FlashTimer = 8;
     g_FlashLength = 8;
-    SpawnEffect(call.source, 6);
+    SpawnEffect(call.source, EFFECT_DOUBLE_FLASH);
     PlaySoundEffect(SE_HIT_B);
   }
   PlaySoundEffect(SE_SHOT);

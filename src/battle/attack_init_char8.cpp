@@ -26,7 +26,7 @@ int32_t Dash(AttackCall& call) {  // attacks 2, 4
   Aim(call, call.heading, 0.1f);
   SetGap(call, 2);
   Push(call, 15.0f);
-  SpawnEffect(call.source, 22);
+  SpawnEffect(call.source, EFFECT_MUZZLE_FLASH);
   PlaySoundEffect(SE_DASH2);
   return 0;
 }

@@ -171,7 +171,7 @@ void ReflectKnockBack(BattleObject& player, int32_t s, Reflection reflection, in
   const float speed = std::min(player.speed, WALL_EFFECT_SPEED);
   SetVelocityAlong(player, player.knockAngle, speed);
   if (player.speed > WALL_EFFECT_SPEED) {
-    SpawnEffect(player, 1);
+    SpawnEffect(player, EFFECT_BURST);
     if (g_WallHitDone[s] == 0) SpawnItems(dropX, dropY, itemCount, 1, s);
     g_WallHitDone[s] = 1;
   }
@@ -555,7 +555,7 @@ void MarkSpellStockLevelUps() {
     const float stock = g_SpellStock[s];
     const int16_t before = g_PrevSpellStock[s];
     if ((before < 100 && stock >= 100.0f) || (before < 200 && stock >= 200.0f)) {
-      for (int n = 0; n < 3; ++n) SpawnEffect(g_Players[s], 1);
+      for (int n = 0; n < 3; ++n) SpawnEffect(g_Players[s], EFFECT_BURST);
       PlaySoundEffect(SE_SPELL);
     }
   }

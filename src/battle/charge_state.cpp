@@ -92,7 +92,7 @@ void ChargeAttack(BattleObject& player, int32_t s) {
     ReturnToIdle(player);
     if (g_ChargeFrames[s] > CHARGED_RELEASE) UpdateAttackInput(player, s);
   }
-  if (g_ChargeFrames[s] % CHARGE_SPARK_EVERY == 0) SpawnEffect(player, 10);
+  if (g_ChargeFrames[s] % CHARGE_SPARK_EVERY == 0) SpawnEffect(player, EFFECT_CHARGE_GLOW);
 }
 
 void SpellWindUpChar1(BattleObject& player, int32_t s) {
@@ -119,7 +119,7 @@ void HopChar2(BattleObject& player) {
     if (player.z > LYING_DEPTH) {
       player.timer = 0;
       player.vz = 0.0f;
-      SpawnEffect(player, 0);
+      SpawnEffect(player, EFFECT_LANDING);
     }
   }
   if (player.z > LYING_DEPTH) {
@@ -152,7 +152,7 @@ void PowerUpWindUpChar3(BattleObject& player, int32_t s) {
 void SpellWindUpChar4(BattleObject& player, int32_t s) {
   player.noMoveFlag = 1;
   ++g_ChargeFrames[s];
-  if (player.timer % 12 == 1) SpawnEffect(player, 44);
+  if (player.timer % 12 == 1) SpawnEffect(player, EFFECT_SPELL_WIND_UP);
   const bool held = Held(GAME_BUTTON_SPELL, s);
   if (held && player.timer == LONG_WIND_UP_START) {
     StartSpellAfterWindUp(player, s, 0);
@@ -181,7 +181,7 @@ void PowerUpWindUpChar5(BattleObject& player, int32_t s) {
   player.noMoveFlag = 1;
   if (player.timer > 48 && player.timer % 4 == 0) {
     player.hitCooldown = 6;
-    SpawnEffect(player, 14);
+    SpawnEffect(player, EFFECT_SWIRL);
   }
   if (player.timer == 80) {
     StartPowerUpAfterWindUp(player, s);
@@ -236,7 +236,7 @@ void ChargeAttackChar5(BattleObject& player, int32_t s) {
       ReturnToIdle(player);
       return;
     }
-    SpawnEffect(player, style ? 15 : 16);
+    SpawnEffect(player, style ? EFFECT_GATHER_SMALL : EFFECT_GATHER);
     player.gauge -= CHAR5_CHARGE_COST;
   }
   player.gauge -= style ? 3.0f : 2.0f;
@@ -271,7 +271,7 @@ void LandingChar8(BattleObject& player, int32_t s) {
     if (player.z >= 0.0f) {
       player.z = 0.0f;
       player.vz = 0.0f;
-      SpawnEffect(player, 0);
+      SpawnEffect(player, EFFECT_LANDING);
     }
   }
   if (player.z >= 0.0f) Brake(player);

@@ -94,14 +94,14 @@ void StartCutIn(BattleObject& shot, BattleObject& target) {
   g_FlashLength = 6;
   SpawnAttack(shot, CUT_IN_SHOT, shot.slot);
   g_ScreenShake = 20;
-  for (int32_t i = 0; i < 3; ++i) SpawnEffect(shot, 2);
+  for (int32_t i = 0; i < 3; ++i) SpawnEffect(shot, EFFECT_SPARK);
 }
 
 void Character5ByAttack(BattleObject& shot, BattleObject& target) {
   switch (shot.attackNumber) {
     case 4:
     case 8:
-      SpawnEffect(shot, 13);
+      SpawnEffect(shot, EFFECT_SMALL_PUFF);
       SpawnFastSparkRing(shot, target);
       break;
     case 5:
@@ -113,7 +113,7 @@ void Character5ByAttack(BattleObject& shot, BattleObject& target) {
       SpawnFastSparkRing(shot, target);
       break;
     default:
-      SpawnEffect(shot, 12);
+      SpawnEffect(shot, EFFECT_PUFF);
       SpawnFastSparkRing(shot, target);
       break;
   }

@@ -68,12 +68,14 @@ void At(EffectRecord& e, float x, float y) {
 // --- SpawnEffect ---------------------------------------------------------------------------
 
 bool IsRequest(int32_t request) {
-  return (request >= 0 && request <= 26) || (request >= 41 && request <= 49) ||
-         (request >= 51 && request <= 53);
+  return (request >= EFFECT_LANDING && request <= EFFECT_AFTERIMAGE_REVERSED) ||
+         (request >= EFFECT_BEAM && request <= EFFECT_BURST_BEAM) ||
+         (request >= EFFECT_FALLING_DROP && request <= EFFECT_EMITTER);
 }
 
 bool IsLavishOnly(int32_t request) {
-  return request == 4 || request == 5 || request == 46;
+  return request == EFFECT_STAR_TRAIL || request == EFFECT_STAR_TRAIL_ALT ||
+         request == EFFECT_STAR_STREAK;
 }
 
 // A spark thrown back from the heading, its angle turned to the way it flies.
@@ -149,31 +151,31 @@ struct StillRequest {
 // object by their lifted y and so lie beneath them; the drawing adds the
 // lift back.
 constexpr StillRequest STILL_REQUESTS[] = {
-    {0, 1, 16, 20.0f, 0.0f, 0.0f, false, Owner::NONE},
-    {1, 0, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
-    {2, 2, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
-    {3, 9, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
-    {6, 42, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
-    {7, 10, 24, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
-    {10, 12, 24, 0.0f, 0.0f, 0.0f, true, Owner::Z},
-    {12, 14, 24, 0.0f, 0.0f, 0.0f, false, Owner::Z},
-    {13, 15, 24, 0.0f, 0.0f, 0.0f, false, Owner::Z},
-    {15, 17, 25, 0.0f, 0.0f, 0.0f, false, Owner::Z},
-    {16, 18, 25, 0.0f, 0.0f, 0.0f, false, Owner::Z},
-    {17, 19, 24, 14.0f, -2010.0f, 0.0f, false, Owner::SLOT},
-    {18, 20, 24, 14.0f, -2000.0f, 0.0f, false, Owner::SLOT},
-    {19, 21, 80, -96.0f, 0.0f, 0.0f, false, Owner::Z},
-    {22, 23, 12, 0.0f, 0.0f, 16.0f, true, Owner::NONE},
-    {23, 24, 16, 0.0f, 0.0f, 0.0f, true, Owner::NONE},
-    {24, 25, 20, 0.0f, 0.0f, 0.0f, true, Owner::NONE},
-    {25, 26, 4, 0.0f, 0.0f, 0.0f, true, Owner::Z},
-    {26, 27, 4, 0.0f, 0.0f, 0.0f, true, Owner::Z},
-    {41, 34, 220, 0.0f, 0.0f, 328.0f, true, Owner::SLOT},
-    {43, 71, 16, 0.0f, 0.0f, 0.0f, true, Owner::FOREGROUND},
-    {44, 39, 24, 0.0f, 0.0f, 0.0f, true, Owner::SLOT},
-    {45, 43, 80, 0.0f, 0.0f, 0.0f, true, Owner::NONE},
-    {48, 47, 40, -32.0f, 0.0f, 0.0f, true, Owner::NONE},
-    {49, 51, 72, 0.0f, 0.0f, 328.0f, true, Owner::SLOT},
+    {EFFECT_LANDING, 1, 16, 20.0f, 0.0f, 0.0f, false, Owner::NONE},
+    {EFFECT_BURST, 0, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
+    {EFFECT_SPARK, 2, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
+    {EFFECT_GLOW, 9, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
+    {EFFECT_DOUBLE_FLASH, 42, 16, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
+    {EFFECT_FLARE, 10, 24, 0.0f, 0.0f, 0.0f, false, Owner::NONE},
+    {EFFECT_CHARGE_GLOW, 12, 24, 0.0f, 0.0f, 0.0f, true, Owner::Z},
+    {EFFECT_PUFF, 14, 24, 0.0f, 0.0f, 0.0f, false, Owner::Z},
+    {EFFECT_SMALL_PUFF, 15, 24, 0.0f, 0.0f, 0.0f, false, Owner::Z},
+    {EFFECT_GATHER_SMALL, 17, 25, 0.0f, 0.0f, 0.0f, false, Owner::Z},
+    {EFFECT_GATHER, 18, 25, 0.0f, 0.0f, 0.0f, false, Owner::Z},
+    {EFFECT_DEEP_CIRCLE, 19, 24, 14.0f, -2010.0f, 0.0f, false, Owner::SLOT},
+    {EFFECT_SHALLOW_CIRCLE, 20, 24, 14.0f, -2000.0f, 0.0f, false, Owner::SLOT},
+    {EFFECT_POWER_UP_WIND_UP, 21, 80, -96.0f, 0.0f, 0.0f, false, Owner::Z},
+    {EFFECT_MUZZLE_FLASH, 23, 12, 0.0f, 0.0f, 16.0f, true, Owner::NONE},
+    {EFFECT_SMALL_IMPACT, 24, 16, 0.0f, 0.0f, 0.0f, true, Owner::NONE},
+    {EFFECT_IMPACT, 25, 20, 0.0f, 0.0f, 0.0f, true, Owner::NONE},
+    {EFFECT_AFTERIMAGE, 26, 4, 0.0f, 0.0f, 0.0f, true, Owner::Z},
+    {EFFECT_AFTERIMAGE_REVERSED, 27, 4, 0.0f, 0.0f, 0.0f, true, Owner::Z},
+    {EFFECT_BEAM, 34, 220, 0.0f, 0.0f, 328.0f, true, Owner::SLOT},
+    {EFFECT_SCREEN_BAND, 71, 16, 0.0f, 0.0f, 0.0f, true, Owner::FOREGROUND},
+    {EFFECT_SPELL_WIND_UP, 39, 24, 0.0f, 0.0f, 0.0f, true, Owner::SLOT},
+    {EFFECT_CROSS, 43, 80, 0.0f, 0.0f, 0.0f, true, Owner::NONE},
+    {EFFECT_VANISH, 47, 40, -32.0f, 0.0f, 0.0f, true, Owner::NONE},
+    {EFFECT_BURST_BEAM, 51, 72, 0.0f, 0.0f, 328.0f, true, Owner::SLOT},
 };
 
 const StillRequest* FindStillRequest(int32_t request) {
@@ -216,53 +218,53 @@ void Mark(EffectRecord& e, int32_t kind, int32_t heading) {
 
 void MakeMovingRequest(EffectRecord& e, const BattleObject& obj, int32_t request) {
   switch (request) {
-    case 4:
+    case EFFECT_STAR_TRAIL:
       Scatter(e, obj, 40);
       break;
-    case 5:
+    case EFFECT_STAR_TRAIL_ALT:
       Scatter(e, obj, 41);
       break;
-    case 8:
+    case EFFECT_SKID:
       Skid(e, obj, obj.x, obj.y + obj.z);
       break;
-    case 9:
+    case EFFECT_SKID_LOW:
       Skid(e, obj, obj.x, obj.y + obj.z + 8.0f);
       break;
-    case 11:
+    case EFFECT_TWINKLE:
       Twinkle(e, obj);
       break;
-    case 14:
+    case EFFECT_SWIRL:
       Jitter(e, 16, obj.x, obj.y);
       break;
-    case 20:
+    case EFFECT_SWIRL_BENEATH:
       Jitter(e, 22, obj.x, obj.y - 2000.0f);
       break;
-    case 21:
+    case EFFECT_DROP_SKID:
       Skid(e, obj, obj.x, obj.y + 24.0f);
       break;
-    case 42: {
+    case EFFECT_FAMILIAR_TRAIL: {
       const int32_t angle = WrapAngle(58 + RandomInt(12));
       Launch(e, 37, 8, angle, Random(10) * 0.25f + 1.0f);
       At(e, obj.x + e.vx, obj.y + e.vy);
       break;
     }
-    case 46: {
+    case EFFECT_STAR_STREAK: {
       const int32_t angle = WrapAngle(obj.heading + 248 + RandomInt(16));
       Launch(e, 44, 24, angle, Random(16) * 0.25f + 22.0f);
       At(e, obj.x, obj.y);
       break;
     }
-    case 47:
+    case EFFECT_HOMING_PARTICLE:
       HomingParticle(e, obj);
       break;
-    case 51:
+    case EFFECT_FALLING_DROP:
       Mark(e, 36, obj.heading);
       break;
-    case 52:
+    case EFFECT_FALLING_STRIKE:
       Mark(e, 46, obj.heading);
       e.slot = obj.slot;
       break;
-    case 53:
+    case EFFECT_EMITTER:
       Emitter(e, obj);
       break;
     default:

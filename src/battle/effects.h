@@ -27,9 +27,53 @@ struct EffectRecord {
 extern EffectRecord g_Effects[EFFECT_CAPACITY];
 extern int16_t g_EffectInUse[EFFECT_CAPACITY];
 
-// One effect for request 0-26, 41-49 or 51-53 at or around the object; any
-// other number makes nothing. Every spawner takes the first free record and
-// makes nothing when the pool is full.
+// What SpawnEffect makes: each request one kind of effect, at or around the
+// object it is given. The numbers are the requests' own.
+enum EffectRequest : int32_t {
+  EFFECT_LANDING = 0,  // a burst at the feet: landings, jumps, bombs, knockdowns
+  EFFECT_BURST = 1,
+  EFFECT_SPARK = 2,
+  EFFECT_GLOW = 3,
+  EFFECT_STAR_TRAIL = 4,      // lavish effects only
+  EFFECT_STAR_TRAIL_ALT = 5,  // the second star; lavish effects only
+  EFFECT_DOUBLE_FLASH = 6,
+  EFFECT_FLARE = 7,
+  EFFECT_SKID = 8,          // a spark thrown back from the heading
+  EFFECT_SKID_LOW = 9,      // the same, 8 px lower
+  EFFECT_CHARGE_GLOW = 10,  // follows its owner
+  EFFECT_TWINKLE = 11,
+  EFFECT_PUFF = 12,  // larger while the owner's power-up runs
+  EFFECT_SMALL_PUFF = 13,
+  EFFECT_SWIRL = 14,
+  EFFECT_GATHER_SMALL = 15,  // grows on its owner
+  EFFECT_GATHER = 16,        // grows on its owner, larger in power-up
+  EFFECT_DEEP_CIRCLE = 17,   // beneath every world object
+  EFFECT_SHALLOW_CIRCLE = 18,
+  EFFECT_POWER_UP_WIND_UP = 19,
+  EFFECT_SWIRL_BENEATH = 20,
+  EFFECT_DROP_SKID = 21,  // a skid under a falling drop
+  EFFECT_MUZZLE_FLASH = 22,
+  EFFECT_SMALL_IMPACT = 23,
+  EFFECT_IMPACT = 24,
+  EFFECT_AFTERIMAGE = 25,
+  EFFECT_AFTERIMAGE_REVERSED = 26,
+  EFFECT_BEAM = 41,
+  EFFECT_FAMILIAR_TRAIL = 42,
+  EFFECT_SCREEN_BAND = 43,  // a band across the screen over everything
+  EFFECT_SPELL_WIND_UP = 44,
+  EFFECT_CROSS = 45,
+  EFFECT_STAR_STREAK = 46,  // lavish effects only
+  EFFECT_HOMING_PARTICLE = 47,
+  EFFECT_VANISH = 48,
+  EFFECT_BURST_BEAM = 49,
+  EFFECT_FALLING_DROP = 51,    // a mark anywhere in the arena that drops a hazard shot
+  EFFECT_FALLING_STRIKE = 52,  // a mark anywhere in the arena that drops a strike
+  EFFECT_EMITTER = 53,
+};
+
+// One effect for the request at or around the object; any number that is no
+// request makes nothing. Every spawner takes the first free record and makes
+// nothing when the pool is full.
 void SpawnEffect(BattleObject& object, int32_t request);
 // Eight sparks, one per 32-step sector, and a centre effect in the ninth free
 // record, at the midpoint of a and b.

@@ -34,8 +34,6 @@ constexpr int32_t BURST_FROM = 64;
 constexpr int32_t POWER_UP_BURST_FROM = 48;
 constexpr float BURST_GAUGE = 10.0f;
 
-constexpr int32_t TRAIL_EFFECT = 42;
-
 bool SpotInBlock(const BattleObject& familiar) {
   return FindMapBlockInBox(TruncToInt(familiar.x), TruncToInt(familiar.y), 32, 32, 16, nullptr,
                            nullptr) != 0;
@@ -93,7 +91,8 @@ void UpdateFamiliarFollow(BattleObject& familiar, int32_t slot) {
   } else {
     Follow(familiar, master);
   }
-  if (g_SceneClock % 2 == 0 && g_PowerUpFrames[slot] <= 0) SpawnEffect(familiar, TRAIL_EFFECT);
+  if (g_SceneClock % 2 == 0 && g_PowerUpFrames[slot] <= 0)
+    SpawnEffect(familiar, EFFECT_FAMILIAR_TRAIL);
   familiar.heading = master.heading;
   ++familiar.timer;
   familiar.x += familiar.vx;
@@ -110,7 +109,7 @@ void UpdateFamiliarLaunch(BattleObject& familiar, int32_t slot) {
     familiar.vy = Decay(familiar.vy);
     Burst(familiar, master, slot);
   }
-  if (g_SceneClock % 2 == 0) SpawnEffect(familiar, TRAIL_EFFECT);
+  if (g_SceneClock % 2 == 0) SpawnEffect(familiar, EFFECT_FAMILIAR_TRAIL);
   familiar.x += familiar.vx;
   familiar.y += familiar.vy;
   if (--familiar.timer <= 0) familiar.state = FAMILIAR_FOLLOWING;

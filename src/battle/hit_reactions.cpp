@@ -23,7 +23,6 @@ constexpr float LYING_DECAY = 0.6f;
 constexpr float STOPPED = 0.1f;
 constexpr int32_t KNOCKDOWN_PASS_THROUGH = 1000;
 constexpr int32_t GET_UP_PROTECTION = 90;
-constexpr int32_t LANDING_EFFECT = 0;
 
 float ClearSmall(float v) {
   return std::fabs(v) < 1.0f ? 0.0f : v;
@@ -47,7 +46,7 @@ void FlyWhileAirborne(BattleObject& player, int32_t s) {
   KnockBackVelocity(player, FALL_SPEED_CAP);
   Move(player);
   if (player.z > GROUND_LINE) {
-    SpawnEffect(player, LANDING_EFFECT);
+    SpawnEffect(player, EFFECT_LANDING);
     PlaySoundEffect(SE_DOWN);
     player.speed = 0.0f;
   }

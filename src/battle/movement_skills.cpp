@@ -183,7 +183,7 @@ void Detonate(BattleObject& player) {
   player.timer = 0;
   player.state = STATE_BOMB;
   PlaySoundEffect(SE_BOMB);
-  SpawnEffect(player, 0);
+  SpawnEffect(player, EFFECT_LANDING);
 }
 
 bool IsBombing(const BattleObject& player) {
@@ -206,7 +206,7 @@ void UpdateDashSkill(BattleObject& player, int32_t slot) {
   } else if (player.timer <= 6) {
     Brake(player);
   } else {
-    if (player.timer % 2 != 0) SpawnEffect(player, 4);
+    if (player.timer % 2 != 0) SpawnEffect(player, EFFECT_STAR_TRAIL);
     EaseToward(player, player.heading, 10.0f, 8);
   }
 }
@@ -245,7 +245,7 @@ void UpdateFlightSkill(BattleObject& player, int32_t slot) {
   float x = 0.0f;
   float y = 0.0f;
   if (t > 26 && t < 102) {
-    if (t % 4 == 1) SpawnEffect(player, 14);
+    if (t % 4 == 1) SpawnEffect(player, EFFECT_SWIRL);
     SteeringTarget(player, slot, 4.5f, x, y);
   }
   BlendVelocity(player.vx, player.vy, x, y, 8, 1);
@@ -278,7 +278,7 @@ void UpdateJumpSkill(BattleObject& player, int32_t slot) {
     player.hitCooldown = 1000;
     player.vz = -4.0f;
     PlaySoundEffect(SE_JUMP);
-    SpawnEffect(player, 0);
+    SpawnEffect(player, EFFECT_LANDING);
   }
   if (player.state != STATE_SKILL) return;
   float x = 0.0f;
@@ -327,9 +327,9 @@ void UpdateChargeDashSkill(BattleObject& player, int32_t slot) {
     SetVelocity(player, player.heading, 18.0f);
     PlaySoundEffect(SE_DASH);
     SpawnAttack(player, 8, slot);
-    SpawnEffect(player, 25);
+    SpawnEffect(player, EFFECT_AFTERIMAGE);
   }
-  if (t == 34) SpawnEffect(player, 26);
+  if (t == 34) SpawnEffect(player, EFFECT_AFTERIMAGE_REVERSED);
   if (t == 32) {
     player.vx *= 0.5f;
     player.vy *= 0.5f;

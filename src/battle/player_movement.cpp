@@ -31,7 +31,6 @@ constexpr int32_t CHARACTER_5_POWER_UP_CHARGE = 6666;
 constexpr int32_t CHARACTER_3_POWER_UP_HP = 175;
 constexpr int32_t CHARACTER_5_POWER_UP_HP = 80;
 constexpr int32_t LOW_LIFE_HP = 80;
-constexpr int32_t POWER_UP_WIND_UP_EFFECT = 19;
 
 int32_t Held(int32_t button, int32_t s) {
   return g_HeldButton[button - 1][s];
@@ -120,7 +119,7 @@ void TriggerPowerUp(BattleObject& player, int32_t s) {
     case 5:
       if (windUpReady && player.hp <= CHARACTER_5_POWER_UP_HP) {
         EnterCharge(player, s, CHARACTER_5_POWER_UP_CHARGE);
-        SpawnEffect(player, POWER_UP_WIND_UP_EFFECT);
+        SpawnEffect(player, EFFECT_POWER_UP_WIND_UP);
       }
       break;
     default:

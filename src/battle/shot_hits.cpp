@@ -115,7 +115,7 @@ void AbsorbShot(BattleObject& shot, int32_t shotIndex, BattleObject& victim, int
   victim.gauge += 16.0f;
   EndShot(shot, shotIndex);
   SpawnItems(TruncToInt(shot.x), TruncToInt(shot.y), 3, 1, slot);
-  SpawnEffect(shot, 1);
+  SpawnEffect(shot, EFFECT_BURST);
   SpawnSingleFlash(shot, victim);
   PlaySoundEffect(SE_BLOCK);
   BattleObject* owner = OwnerPlayer(shot);
@@ -211,7 +211,7 @@ void KnockDown(BattleObject& shot, BattleObject& victim, int32_t slot, float spe
   victim.knockdownMeter = 0.0f;
   g_AttackReleaseCount[slot] = 0;
   victim.timer2 = 0;
-  SpawnEffect(victim, 0);
+  SpawnEffect(victim, EFFECT_LANDING);
   const int32_t x = TruncToInt(victim.x);
   const int32_t y = TruncToInt(victim.y);
   SpawnItems(x, y, 8, 1, slot);
@@ -272,7 +272,7 @@ void FollowUpCharacter5(BattleObject& shot, int32_t shotIndex) {
   if ((attack == 7 || attack == 8) && owner != nullptr) owner->recovery = 64;
   if (attack == 2 || attack == 7 || attack == 8) g_ScreenShake = 10;
   if (attack == 4 || attack == 8) {
-    SpawnEffect(shot, 14);
+    SpawnEffect(shot, EFFECT_SWIRL);
     g_ScreenShake = 20;
   }
   if (owner != nullptr && owner->timer2 == 0) {
@@ -329,10 +329,10 @@ void SharedFollowUp(BattleObject& shot, int32_t shotIndex, const HitTarget& targ
     g_ScreenShake = 8;
     shot.timer2 = 0;
     ReleaseKeepingRecord(shot, 7);
-    SpawnEffect(shot, 24);
+    SpawnEffect(shot, EFFECT_IMPACT);
   } else if (IsPair(shot, 8, 3)) {
     g_ScreenShake = 6;
-    SpawnEffect(shot, 23);
+    SpawnEffect(shot, EFFECT_SMALL_IMPACT);
   } else if (IsPair(shot, 8, 4)) {
     BattleObject* owner = OwnerPlayer(shot);
     if (owner != nullptr && HopIntoCharge(*owner, shot.slot) && onPlayer) g_ScreenShake = 20;

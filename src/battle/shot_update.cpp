@@ -78,7 +78,7 @@ void SlowQuickHome(ShotFrame& f) {
 // --- Characters 0 and 10 -----------------------------------------------------------
 
 void DiveWithOwner(ShotFrame& f) {
-  SpawnEffect(f.shot, 9);
+  SpawnEffect(f.shot, EFFECT_SKID_LOW);
   BattleObject& owner = *f.owner;
   f.shot.z = owner.z;
   if (owner.z < 0.0f) {
@@ -114,7 +114,7 @@ void MoveCharacter0Or10(ShotFrame& f) {
       }
       break;
     case 2:
-      SpawnEffect(f.shot, 8);
+      SpawnEffect(f.shot, EFFECT_SKID);
       EndAfter(f, 8);
       break;
     case 3:
@@ -190,7 +190,7 @@ void MoveCharacter1(ShotFrame& f) {
 
 // The owner standing where its history last put it has stopped moving.
 void ReleaseWhenOwnerStops(ShotFrame& f) {
-  if (f.age % 2 == 1) SpawnEffect(f.shot, 5);
+  if (f.age % 2 == 1) SpawnEffect(f.shot, EFFECT_STAR_TRAIL_ALT);
   if (f.owner == nullptr) return;
   BattleObject& owner = *f.owner;
   if (owner.x != owner.trailX[0] || owner.y != owner.trailY[0]) return;
@@ -287,7 +287,7 @@ void LungeWithOwner(ShotFrame& f) {
 // Attacks 6 and 7: the shot in front of the owner, burst at age 4.
 void BurstInFront(ShotFrame& f, int32_t bursts, const BattleObject& anchor) {
   if (f.age == 4) {
-    for (int32_t i = 0; i < bursts; ++i) SpawnEffect(*f.owner, 3);
+    for (int32_t i = 0; i < bursts; ++i) SpawnEffect(*f.owner, EFFECT_GLOW);
   }
   if (OwnerReacting(f)) End(f);
   f.shot.speed = 1.0f;
@@ -345,7 +345,7 @@ void RideOwner(ShotFrame& f, int32_t followUp, float pushBack) {
     End(f);
   }
   if (OwnerReacting(f)) {
-    SpawnEffect(f.shot, 13);
+    SpawnEffect(f.shot, EFFECT_SMALL_PUFF);
     End(f);
   }
 }
@@ -357,7 +357,7 @@ void MoveCharacter5(ShotFrame& f) {
     case 2:
       Scale(f, 0.96f, 2, 60);
       if (f.age > (powerUp ? 160 : 96)) {
-        SpawnEffect(f.shot, 12);
+        SpawnEffect(f.shot, EFFECT_PUFF);
         End(f);
       }
       break;
@@ -365,14 +365,14 @@ void MoveCharacter5(ShotFrame& f) {
       Scale(f, 1.02f, 4, 40);
       break;
     case 4:
-      if (f.age % 28 == 27) SpawnEffect(f.shot, 13);
+      if (f.age % 28 == 27) SpawnEffect(f.shot, EFFECT_SMALL_PUFF);
       Scale(f, 0.96f, 2, 80);
       if (powerUp && f.age > 80) {
         f.shot.speed = 1.25f;
         SteerShotToNearestEnemy(f.shot, 80, 320, 15, 1, 144);
       }
       if (f.age > (powerUp ? 320 : 160)) {
-        SpawnEffect(f.shot, 13);
+        SpawnEffect(f.shot, EFFECT_SMALL_PUFF);
         End(f);
       }
       break;
@@ -392,7 +392,7 @@ void MoveCharacter5(ShotFrame& f) {
       if (f.owner != nullptr) RideOwner(f, 2, 8.0f);
       break;
     case 8:
-      if (f.age % 28 == 27) SpawnEffect(f.shot, 13);
+      if (f.age % 28 == 27) SpawnEffect(f.shot, EFFECT_SMALL_PUFF);
       if (f.owner != nullptr) RideOwner(f, 4, 6.0f);
       break;
     default:
@@ -507,7 +507,7 @@ void MoveHazardShot(ShotFrame& f) {
       if (g_ArenaId == 2) {
         HangThenDrop(f, 160, 11.0f);
       } else {
-        if (f.age > 72) SpawnEffect(f.shot, 21);
+        if (f.age > 72) SpawnEffect(f.shot, EFFECT_DROP_SKID);
         HangThenDrop(f, 224, 14.0f);
       }
       break;

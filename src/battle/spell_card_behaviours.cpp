@@ -152,7 +152,7 @@ void HopAfterLunge(BattleObject& player) {
     player.z = 0.0f;
     player.vz = 0.0f;
     player.timer = LUNGE_HOP - 1;
-    SpawnEffect(player, 0);
+    SpawnEffect(player, EFFECT_LANDING);
   }
   player.timer2 += 2;
   player.hitCooldown = 2;
@@ -166,13 +166,13 @@ void FallFromAbove(BattleObject& player) {
   player.z += player.vz;
   if (player.z < 0.0f) return;
   player.z = 0.0f;
-  SpawnEffect(player, 0);
+  SpawnEffect(player, EFFECT_LANDING);
 }
 
 void RunVanishAndDrop(BattleObject& player, int32_t t) {
   if (t == 280) {
-    SpawnEffect(player, 0);
-    SpawnEffect(player, 48);
+    SpawnEffect(player, EFFECT_LANDING);
+    SpawnEffect(player, EFFECT_VANISH);
     player.z = VANISHED_HEIGHT;
     player.hitCooldown = 60;
     PlaySoundEffect(SE_TELEPO);
@@ -183,7 +183,7 @@ void RunVanishAndDrop(BattleObject& player, int32_t t) {
     PlaySoundEffect(SE_SPELL);
   }
   if (Within(t, 140, 240) && t % 3 == 1) {
-    SpawnEffect(player, 52);
+    SpawnEffect(player, EFFECT_FALLING_STRIKE);
     player.gauge -= 30.0f;
     player.hitCooldown = 60;
     player.z = VANISHED_HEIGHT;
@@ -315,7 +315,7 @@ void UpdateSpellCardChar1Variant1(BattleObject& player, int32_t s) {
   if (IsFirstUpdate(player)) {
     player.timer = 120;
     SpawnAttack(player, 6, s);
-    SpawnEffect(player, 45);
+    SpawnEffect(player, EFFECT_CROSS);
     player.gauge = 0.0f;
     player.hitCooldown = 20;
     g_RegenBlock[s] = 120;
@@ -341,11 +341,12 @@ void UpdateSpellCardChar2Variant0(BattleObject& player, int32_t s) {
     if (t >= 220) PullOthersToward(player, s, 2.5f);
     if (Within(t, 40, 220)) {
       if (t == 219) {
-        SpawnEffect(player, 41);
+        SpawnEffect(player, EFFECT_BEAM);
         Flash(20, 20);
         PlaySoundEffect(SE_SHOT_M2);
       }
-      if (RunBarrage(player, s, 4) && g_PowerUpFrames[s] > 0) SpawnEffect(player, 46);
+      if (RunBarrage(player, s, 4) && g_PowerUpFrames[s] > 0)
+        SpawnEffect(player, EFFECT_STAR_STREAK);
     } else {
       DrainSpellBar(s, 100);
     }
@@ -432,7 +433,7 @@ void UpdateSpellCardChar4Variant0(BattleObject& player, int32_t s) {
     SpawnAttack(player, 5, s);
     g_RegenBlock[s] = 110;
     Flash(5, 5);
-    SpawnEffect(player, 43);
+    SpawnEffect(player, EFFECT_SCREEN_BAND);
     g_ChargeFrames[s] = 0;
     return;
   }
@@ -468,8 +469,8 @@ void UpdateSpellCardChar4Variant1(BattleObject& player, int32_t s) {
     }
     if (t == 88) {
       SpawnAttack(player, 8, s);
-      SpawnEffect(player, 3);
-      SpawnEffect(player, 3);
+      SpawnEffect(player, EFFECT_GLOW);
+      SpawnEffect(player, EFFECT_GLOW);
       Flash(10, 12);
     }
     DrainSpellBar(s, 40);
@@ -492,8 +493,8 @@ void UpdateSpellCardChar5Variant0(BattleObject& player, int32_t s) {
         g_RegenBlock[s] = 150;
       }
       if (t % 16 == 0) {
-        SpawnEffect(player, 17);
-        SpawnEffect(player, 18);
+        SpawnEffect(player, EFFECT_DEEP_CIRCLE);
+        SpawnEffect(player, EFFECT_SHALLOW_CIRCLE);
       }
       player.hitCooldown = 4;
     } else {
@@ -514,7 +515,7 @@ void UpdateSpellCardChar5Variant1(BattleObject& player, int32_t s) {
     player.vz = -2.5f;
     player.hitCooldown = 2;
     PlaySoundEffect(SE_JUMP);
-    SpawnEffect(player, 0);
+    SpawnEffect(player, EFFECT_LANDING);
     SpawnAttack(player, 6, s);
     GapAndBrake(player);
     return;
@@ -523,7 +524,7 @@ void UpdateSpellCardChar5Variant1(BattleObject& player, int32_t s) {
     player.hitCooldown = 2;
     if (FallAfterHop(player)) {
       player.timer = 124;
-      SpawnEffect(player, 0);
+      SpawnEffect(player, EFFECT_LANDING);
     }
   } else {
     if (player.z < 0.0f) FallAfterHop(player);
@@ -569,19 +570,19 @@ void UpdateSpellCardChar8Variant1(BattleObject& player, int32_t s) {
   } else {
     if (t > 290 && t < 350 && t % 10 == 9) {
       player.gauge -= 4.0f;
-      SpawnEffect(player, 53);
+      SpawnEffect(player, EFFECT_EMITTER);
     }
     if (t == 250) {
       player.hitCooldown = 220;
       DispatchShotHit(player, player, 13);
-      SpawnEffect(player, 0);
+      SpawnEffect(player, EFFECT_LANDING);
       SpawnAttack(player, 10, s);
       player.gauge -= 128.0f;
       PlaySoundEffect(SE_BAT);
     }
     if (t == 120) DispatchShotHit(player, player, 14);
     if (t == 114) PlaySoundEffect(SE_BAT);
-    if (t == 30) SpawnEffect(player, 0);
+    if (t == 30) SpawnEffect(player, EFFECT_LANDING);
     if (t > 250 || t < 25) DrainSpellBar(s, 80);
     CountDownCard(player, 0, 110);
   }

@@ -78,7 +78,7 @@ void RunCharacterPowerUp(BattleObject& player, int32_t s) {
   const bool over = g_PowerUpFrames[s] == 0;
   switch (player.characterId) {
     case 0:
-      if (IsEvenClock()) SpawnEffect(player, 11);
+      if (IsEvenClock()) SpawnEffect(player, EFFECT_TWINKLE);
       break;
     case 1:
       if (g_PowerUpFrames[s] % 16 == 15) SpawnAttack(player, CHARACTER_1_VOLLEY_ATTACK, s);
@@ -90,7 +90,7 @@ void RunCharacterPowerUp(BattleObject& player, int32_t s) {
       player.hitCooldown = -2;  // half damage through the whole mode
       break;
     case 5:
-      if (g_SceneClock % 4 == 0) SpawnEffect(player, 20);
+      if (g_SceneClock % 4 == 0) SpawnEffect(player, EFFECT_SWIRL_BENEATH);
       if (over) {
         HopOutOfPowerUp(player, s);
         g_ChargeFrames[s] = CHARGE_REST_MARK;

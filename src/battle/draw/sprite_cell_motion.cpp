@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t GHOST_FIRST = STATE_GHOST_IDLE;
 constexpr int32_t GHOST_LAST = STATE_GHOST_ATTACK_FOLLOW_THROUGH;
-constexpr int32_t LANDING_EFFECT = 0;
 
 bool IsHalfRate() {
   return g_DisplayConfig.halfRatePresent != 0;
@@ -127,7 +126,7 @@ void HopChar0(const CellCall& call) {
   player.z += player.vz;
   if (player.z >= 0.0f) {
     player.vz = 0.0f;
-    SpawnEffect(player, LANDING_EFFECT);
+    SpawnEffect(player, EFFECT_LANDING);
   }
 }
 
@@ -140,7 +139,7 @@ void HopChar8(const CellCall& call) {
   player.z += player.vz;
   if (player.z >= 0.0f) {
     player.vz = 0.0f;
-    SpawnEffect(player, LANDING_EFFECT);
+    SpawnEffect(player, EFFECT_LANDING);
   }
 }
 
