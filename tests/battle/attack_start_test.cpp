@@ -13,15 +13,6 @@ namespace {
 
 class AttackStartTest : public BattleTest {
  protected:
-  BattleObject& Fighter(int16_t character, int32_t state = STATE_IDLE) {
-    ResetBattle();
-    StartFight();
-    BattleObject& p = Player(0);
-    p.characterId = character;
-    p.state = state;
-    g_AttackTables[0] = ConstantAttackTable(character);
-    return p;
-  }
   void Press(int32_t a, int32_t b, int32_t style) {
     g_HeldButton[GAME_BUTTON_ATTACK_A - 1][0] = a;
     g_HeldButton[GAME_BUTTON_ATTACK_B - 1][0] = b;

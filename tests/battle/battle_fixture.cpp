@@ -82,6 +82,16 @@ void BattleTest::StartFight(int32_t players) {
   g_TimeLeft = 5000;
 }
 
+BattleObject& BattleTest::Fighter(int16_t character, int32_t state) {
+  ResetBattle();
+  StartFight();
+  BattleObject& p = Player(0);
+  p.characterId = character;
+  p.state = state;
+  g_AttackTables[0] = ConstantAttackTable(character);
+  return p;
+}
+
 void BattleTest::HoldDirections(int32_t slot, bool up, bool down, bool left, bool right) {
   g_HeldUp[slot] = up ? 10 : 0;
   g_HeldDown[slot] = down ? 10 : 0;

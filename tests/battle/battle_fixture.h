@@ -18,6 +18,9 @@ class BattleTest : public testsupport::HeadlessKit {
 
   // Players in their corners, round clock past the intro.
   void StartFight(int32_t players = 2);
+  // A fresh fight whose slot 0 is a fighter of the character with its own
+  // attack table, in the state given.
+  BattleObject& Fighter(int16_t character, int32_t state = STATE_IDLE);
   // One frame of the main loop around the battle scene. Defined in
   // battle_fixture_frames.cpp, which only the suites that link the whole
   // game build: the simulation's own suite has no battle scene to run.

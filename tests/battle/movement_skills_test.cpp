@@ -13,21 +13,12 @@
 #include "battle/shot_geometry.h"
 #include "platform/kit.h"
 #include "shell/angles.h"
-#include "shell/attack_tables.h"
 #include "shell/input.h"
 
 namespace {
 
 class MovementSkillsTest : public BattleTest {
  protected:
-  BattleObject& Fighter(int16_t character) {
-    ResetBattle();
-    StartFight();
-    BattleObject& p = Player(0);
-    p.characterId = character;
-    g_AttackTables[0] = ConstantAttackTable(character);
-    return p;
-  }
   // Presses button 3 for one update, then keeps it held.
   void PressSkill(BattleObject& p) {
     SkillButton() = 1;

@@ -14,13 +14,6 @@ namespace {
 
 class PlayerMovementTest : public BattleTest {
  protected:
-  BattleObject& Fighter(int16_t character) {
-    ResetBattle();
-    StartFight();
-    BattleObject& p = Player(0);
-    p.characterId = character;
-    return p;
-  }
   void Walk(BattleObject& p, int updates) {
     for (int i = 0; i < updates; ++i) UpdatePlayerMovement(p, 0);
   }
