@@ -54,7 +54,7 @@ void StartKitOnStandinData() {
   static bool started = false;
   if (started) return;
   started = true;
-  testsupport::StartHeavyFrameKit(testing_support::StandinDataDir());
+  testsupport::StartHeavyFrameKit(testsupport::StandinDataDir());
 }
 
 // --- Ours -------------------------------------------------------------------

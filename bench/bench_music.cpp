@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 // A game directory of its own (the kit logs into it) on the stand-in data.
 const std::string& GameDir() {
   static const std::string dir = [] {
-    std::string made = testing_support::FreshWorkDir("bench-music");
-    testing_support::LinkStandinResource(made);
+    std::string made = testsupport::FreshWorkDir("bench-music");
+    testsupport::LinkStandinResource(made);
     return made;
   }();
   return dir;

@@ -61,7 +61,7 @@ class SoakBattleTest : public BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     namespace fs = std::filesystem;
-    const fs::path maps = fs::path(testing_support::StandinDataDir()) / "Resource" / "Mpd";
+    const fs::path maps = fs::path(testsupport::StandinDataDir()) / "Resource" / "Mpd";
     fs::create_directories(fs::path(Dir()) / "Resource");
     fs::create_directory_symlink(maps, fs::path(Dir()) / "Resource" / "Mpd");
   }

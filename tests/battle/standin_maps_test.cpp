@@ -18,7 +18,7 @@ class StandinMapsTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    const fs::path source = fs::path(testing_support::StandinDataDir()) / "Resource" / "Mpd";
+    const fs::path source = fs::path(testsupport::StandinDataDir()) / "Resource" / "Mpd";
     fs::create_directories(fs::path(Dir()) / "Resource" / "Mpd");
     for (const auto& file : fs::directory_iterator(source)) {
       fs::create_symlink(file.path(),

@@ -106,7 +106,7 @@ struct TraceLine {
 
 class BattleRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { work_ = testing_support::FreshWorkDir("battle"); }
+  void SetUp() override { work_ = testsupport::FreshWorkDir("battle"); }
   void TearDown() override { fs::remove_all(work_); }
 
   std::string Path(const std::string& name) const { return (work_ / name).string(); }
@@ -115,8 +115,8 @@ class BattleRunTest : public ::testing::Test {
   // NAME.err beside the trace.
   int Run(const std::string& name, const std::string& arguments,
           const std::string& script = "") const {
-    std::string all = "--dir '" + testing_support::StandinGameDir() + "' " + arguments +
-                      " --trace '" + Path(name + ".txt") + "'";
+    std::string all = "--dir '" + testsupport::StandinGameDir() + "' " + arguments + " --trace '" +
+                      Path(name + ".txt") + "'";
     if (!script.empty()) {
       std::ofstream(Path(name + ".in")) << script;
       all += " --input '" + Path(name + ".in") + "'";

@@ -25,7 +25,7 @@ std::string Describe(uint32_t rgb) {
 
 TEST(BattleScreenshots, FightersShowTheirIdleCellsWhereTheyStand) {
   const fs::path shots = testsupport::ScreenshotsDir();
-  const std::string data = testing_support::StandinGameDir();
+  const std::string data = testsupport::StandinGameDir();
   const int frames[] = {10, 20, 30};
   std::string arguments = "--dir '" + data +
                           "' --frames 30 --battle \"players=4 chars=0,2,3,0 costumes=0,0,0,1 "

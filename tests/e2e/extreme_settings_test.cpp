@@ -100,7 +100,7 @@ std::string ValueName(const testing::TestParamInfo<StoredValue>& info) {
 class ExtremeSettings : public InProcessBattle, public testing::WithParamInterface<StoredValue> {
  protected:
   void PrepareData(const std::string& gameDir) override {
-    testing_support::LinkStandinFilesWithQuickMusic(gameDir);
+    testsupport::LinkStandinFilesWithQuickMusic(gameDir);
     fs::create_directories(fs::path(gameDir) / "Data");
     for (const SettingsFile& file : kFiles) {
       std::vector<int32_t> values = file.defaults;

@@ -21,9 +21,9 @@ std::string ScreenshotAt(int frame, const fs::path& png) {
 }
 
 void ScriptedRun::SetUp() {
-  work_ = testing_support::FreshWorkDir("scripted");
+  work_ = testsupport::FreshWorkDir("scripted");
   fs::create_directories(work_ / "game");
-  testing_support::LinkStandinResource((work_ / "game").string());
+  testsupport::LinkStandinResource((work_ / "game").string());
 }
 
 void ScriptedRun::TearDown() {

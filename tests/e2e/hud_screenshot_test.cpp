@@ -22,7 +22,7 @@ uint32_t Cell(const std::string& sheet, int cell) {
 
 TEST(HudScreenshots, EveryCornerShowsItsPanelAndTheTimeRunsFromTheFight) {
   const fs::path shots = testsupport::ScreenshotsDir();
-  const std::string data = testing_support::StandinGameDir();
+  const std::string data = testsupport::StandinGameDir();
   const int frames[] = {120, 230, 330};
   std::string arguments =
       "--dir '" + data +

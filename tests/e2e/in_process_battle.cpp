@@ -16,7 +16,7 @@
 #include "support/standin_data.h"
 
 void InProcessBattle::SetUp() {
-  dir_ = testing_support::FreshWorkDir("in-process");
+  dir_ = testsupport::FreshWorkDir("in-process");
   PrepareData(dir_);
   ResetMainLoopState();
   ResetInputState();
@@ -41,7 +41,7 @@ void InProcessBattle::TearDown() {
 }
 
 void InProcessBattle::PrepareData(const std::string& gameDir) {
-  testing_support::LinkStandinResource(gameDir);
+  testsupport::LinkStandinResource(gameDir);
 }
 
 void InProcessBattle::EnterTheBattle(const LineUp& lineUp) {

@@ -45,7 +45,7 @@ std::vector<std::string> Lines(const fs::path& path) {
 
 class LimitsRun : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override { work_ = testing_support::FreshWorkDir("limits"); }
+  void SetUp() override { work_ = testsupport::FreshWorkDir("limits"); }
   void TearDown() override { fs::remove_all(work_); }
 
   // The run's wait status; its trace, stderr and AppLog.txt stay in `dir`.
@@ -63,14 +63,14 @@ class LimitsRun : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(LimitsRun, RunsOrEndsWithItsLineNeverOnASignal) {
-  if (!testing_support::kAddressSpaceCanBeLimited)
+  if (!testsupport::kAddressSpaceCanBeLimited)
     GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
   int run = 0;
   for (const Road& road : kRoads) {
     SCOPED_TRACE(road.name);
     const fs::path dir = work_ / std::to_string(++run);
     fs::create_directories(dir / "game");
-    testing_support::LinkStandinResource((dir / "game").string());
+    testsupport::LinkStandinResource((dir / "game").string());
     const int status = RunLimited(GetParam(), road, dir);
     ASSERT_TRUE(WIFEXITED(status)) << "ended on signal " << WTERMSIG(status);
     if (WEXITSTATUS(status) == 0) {

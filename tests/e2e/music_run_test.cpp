@@ -24,7 +24,7 @@ constexpr int32_t kStep = 13;
 class MusicRun : public InProcessBattle {
  protected:
   void PrepareData(const std::string& gameDir) override {
-    testing_support::LinkStandinFilesWithQuickMusic(gameDir);
+    testsupport::LinkStandinFilesWithQuickMusic(gameDir);
   }
 
   // Another piece at another volume: a scene that starts no piece of its

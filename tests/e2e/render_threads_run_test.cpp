@@ -48,12 +48,12 @@ class ScopedEnvironment {
 };
 
 TEST(RenderThreadsRun, ABattleReplaysToTheSamePixelsOnAnyThreadCount) {
-  const fs::path work = testing_support::FreshWorkDir("render-threads");
+  const fs::path work = testsupport::FreshWorkDir("render-threads");
   const ScopedEnvironment threads("KORVANTH_RENDER_THREADS");
   auto run = [&](int count) {
     const fs::path dir = work / std::to_string(count);
     fs::create_directories(dir / "game");
-    testing_support::LinkStandinResource((dir / "game").string());
+    testsupport::LinkStandinResource((dir / "game").string());
     std::string arguments = "--dir '" + (dir / "game").string() + "' --frames " +
                             std::to_string(kFrames) +
                             " --battle \"players=4 chars=0,1,2,3 costumes=0,1,2,3 "

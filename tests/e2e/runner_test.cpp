@@ -33,7 +33,7 @@ struct TraceLine {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_ = testing_support::FreshWorkDir("e2e");
+    work_ = testsupport::FreshWorkDir("e2e");
     fs::create_directories(work_ / "game");
   }
   void TearDown() override { fs::remove_all(work_); }
@@ -126,7 +126,7 @@ TEST_F(RunnerTest, SameRunGivesTheSameTraceAndOtherInputAnother) {
 // The state dump holds the bytes each frame's hash was taken over, and
 // writing it leaves the trace as it was.
 TEST_F(RunnerTest, TheStateDumpHoldsWhatEachTraceLineHashed) {
-  testing_support::LinkStandinResource((work_ / "game").string());
+  testsupport::LinkStandinResource((work_ / "game").string());
   const std::string run =
       "--frames 400 --battle \"players=3 chars=0,2,3 cpu=1,1,1 arena=0\" --trace ";
   ASSERT_EQ(Run(run + TracePath("plain.txt")), 0);

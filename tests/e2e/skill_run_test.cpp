@@ -36,7 +36,7 @@ class SkillRun : public InProcessBattle {
   // The stand-in head-up display frame is two solid cells; all colour key,
   // it lets the arena show as the real one does.
   void PrepareData(const std::string& gameDir) override {
-    testing_support::LinkStandinFiles(gameDir);
+    testsupport::LinkStandinFiles(gameDir);
     testsupport::WriteFlatPng(fs::path(gameDir) / "Resource" / "fram.dat", 0x00FF00);
   }
 

@@ -27,7 +27,7 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 }
 
 fs::path HostPath(const std::string& gamePath) {
-  return fs::path(testing_support::StandinDataDir()) / standin::HostRelativePath(gamePath);
+  return fs::path(testsupport::StandinDataDir()) / standin::HostRelativePath(gamePath);
 }
 
 TEST(StandinData, EveryCellColourIsUniqueAndNeverTheColourKey) {
@@ -181,8 +181,7 @@ TEST(StandinData, TheToolIsDeterministic) {
   for (const auto& file : fs::recursive_directory_iterator(dir / "Resource")) {
     if (!file.is_regular_file()) continue;
     ++files;
-    const fs::path other =
-        fs::path(testing_support::StandinDataDir()) / fs::relative(file.path(), dir);
+    const fs::path other = fs::path(testsupport::StandinDataDir()) / fs::relative(file.path(), dir);
     EXPECT_EQ(ReadFile(file.path()), ReadFile(other)) << file.path();
   }
   EXPECT_EQ(files, standin::FullCatalogue().Entries().size());

@@ -68,10 +68,10 @@ std::vector<std::string> FileLines(const fs::path& gameDir) {
 // and the menus into a battle. The files are read as a run starts, so a few
 // frames do.
 TEST(StandinRun, BattlesOnEveryArenaAndEveryStoryStageFindAllTheirFiles) {
-  const fs::path work = testing_support::FreshWorkDir("files");
+  const fs::path work = testsupport::FreshWorkDir("files");
   const fs::path game = work / "game";
   fs::create_directories(game);
-  testing_support::LinkStandinResource(game.string());
+  testsupport::LinkStandinResource(game.string());
   const std::string dir = "--dir '" + game.string() + "' ";
   const auto expectAllFound = [&](const std::string& arguments) {
     ASSERT_EQ(RunHeadless(dir + arguments), 0) << arguments;

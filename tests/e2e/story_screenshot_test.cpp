@@ -44,7 +44,7 @@ std::vector<int> Clocks(const fs::path& trace) {
 
 // korvanth-headless on the stand-in data; its exit code.
 int Headless(const std::string& arguments) {
-  return RunHeadless("--dir '" + testing_support::StandinGameDir() + "' " + arguments);
+  return RunHeadless("--dir '" + testsupport::StandinGameDir() + "' " + arguments);
 }
 
 int RunStory(const fs::path& work, const std::string& name, const std::string& script,
@@ -56,7 +56,7 @@ int RunStory(const fs::path& work, const std::string& name, const std::string& s
 
 TEST(StoryScreenshots, TheFirstStagesDialogueOpensItsBattleOnlyWhenPressedThrough) {
   const fs::path shots = testsupport::ScreenshotsDir();
-  const fs::path work = testing_support::FreshWorkDir("story");
+  const fs::path work = testsupport::FreshWorkDir("story");
   // Z (button 1) once on the first page, once after player 1 has come in,
   // then through the rest of the scene: two more pages, and the empty page
   // that stands before the end mark because the script puts it on a line

@@ -87,8 +87,8 @@ void FrontendKit::Idle(int32_t frames) {
 }
 
 void FrontendKit::WriteLoadingPictures() {
-  const testpics::Bytes png =
-      testpics::WritePng(testpics::Png(2, 2, 2, 8, testpics::Bytes(12, 0x80)));
+  const testsupport::Bytes png =
+      testsupport::WritePng(testsupport::Png(2, 2, 2, 8, testsupport::Bytes(12, 0x80)));
   for (int32_t n = 0; n < 4; ++n) {
     WriteFile("Resource/NLG/0" + std::to_string(n) + ".nlg", std::string(png.begin(), png.end()));
   }

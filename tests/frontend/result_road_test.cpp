@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 class ResultRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing_support::FreshWorkDir("result-road");
+    dir_ = testsupport::FreshWorkDir("result-road");
     fs::create_directories(dir_ / "Data");
-    testing_support::LinkStandinResource(dir_.string());
+    testsupport::LinkStandinResource(dir_.string());
     // One round win takes the match.
     const int32_t options[11] = {1, 0, 1, 0, 0, 0, 1, 20, 19, 0, 0};
     std::ofstream(dir_ / "Data" / "config.sav", std::ios::binary)

@@ -13,7 +13,7 @@
 
 void ScreensKit::SetUp() {
   FrontendKit::SetUp();
-  testing_support::LinkStandinResource(Dir());
+  testsupport::LinkStandinResource(Dir());
   ResetInputState();
   SetGameConfigDefaults();
   kit::headless::TakeMixedAudio();

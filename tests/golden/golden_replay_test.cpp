@@ -94,7 +94,7 @@ std::vector<std::string> Lines(const fs::path& path) {
 int RunReplay(const Replay& replay, const fs::path& dir, const std::string& environment = "") {
   const fs::path game = dir / "game";
   fs::create_directories(game / "Data");
-  testing_support::LinkStandinResource(game.string());
+  testsupport::LinkStandinResource(game.string());
   std::ofstream(game / "Data" / "config.sav", std::ios::binary)
       .write(reinterpret_cast<const char*>(kOptions), sizeof kOptions);
   const std::string command =
@@ -176,7 +176,7 @@ std::string Departure(const Replay& replay, const fs::path& run) {
 
 class GoldenReplay : public testing::TestWithParam<Replay> {
  protected:
-  void SetUp() override { work_ = testing_support::FreshWorkDir("golden"); }
+  void SetUp() override { work_ = testsupport::FreshWorkDir("golden"); }
   void TearDown() override { fs::remove_all(work_); }
 
   fs::path work_;
@@ -244,7 +244,7 @@ const RenderSetting kRenderSettings[] = {
 
 class GoldenRenderSetting : public testing::TestWithParam<RenderSetting> {
  protected:
-  void SetUp() override { work_ = testing_support::FreshWorkDir("golden-render"); }
+  void SetUp() override { work_ = testsupport::FreshWorkDir("golden-render"); }
   void TearDown() override { fs::remove_all(work_); }
 
   fs::path work_;

@@ -135,7 +135,7 @@ TEST(StateDump, ASchemaChangeIsFoundByItsLine) {
 
 class StateFileTest : public testing::Test {
  protected:
-  void SetUp() override { dir_ = testing_support::FreshWorkDir("state-file"); }
+  void SetUp() override { dir_ = testsupport::FreshWorkDir("state-file"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return (fs::path(dir_) / name).string(); }

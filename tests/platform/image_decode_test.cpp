@@ -10,8 +10,8 @@
 
 namespace {
 
-using testpics::Bytes;
-using testpics::Pixels;
+using testsupport::Bytes;
+using testsupport::Pixels;
 
 std::unique_ptr<kit::Image> Decode(const Bytes& bytes, std::string* error = nullptr) {
   return kit::DecodeImage(bytes.data(), bytes.size(), error);
@@ -28,12 +28,12 @@ void ExpectPixels(const Bytes& file, int width, int height, const Pixels& expect
 
 struct PngCase {
   const char* name;
-  testpics::PngPicture picture;
+  testsupport::PngPicture picture;
   Pixels expected;
 };
 
 TEST(DecodePng, ExpandsEveryLayoutToArgb) {
-  using testpics::Png;
+  using testsupport::Png;
   const PngCase cases[] = {
       {"rgba",
        Png(2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8,
@@ -68,12 +68,12 @@ TEST(DecodePng, ExpandsEveryLayoutToArgb) {
   };
   for (const PngCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectPixels(testpics::WritePng(c.picture), c.picture.width, c.picture.height, c.expected);
+    ExpectPixels(testsupport::WritePng(c.picture), c.picture.width, c.picture.height, c.expected);
   }
 }
 
 TEST(DecodePng, InterlacedPicture) {
-  testpics::PngPicture picture = testpics::Png(9, 9, PNG_COLOR_TYPE_RGB, 8, {});
+  testsupport::PngPicture picture = testsupport::Png(9, 9, PNG_COLOR_TYPE_RGB, 8, {});
   Pixels expected;
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 9; ++x) {
@@ -84,7 +84,7 @@ TEST(DecodePng, InterlacedPicture) {
     }
   }
   picture.interlaced = true;
-  ExpectPixels(testpics::WritePng(picture), 9, 9, expected);
+  ExpectPixels(testsupport::WritePng(picture), 9, 9, expected);
 }
 
 void ExpectNear(const kit::Image& image, const Pixels& expected, int tolerance) {
@@ -111,9 +111,9 @@ TEST(DecodeJpeg, ColourQuadrantsBaselineAndProgressive) {
       expected.push_back(c);
     }
   }
-  for (auto mode : {testpics::JpegMode::kBaseline, testpics::JpegMode::kProgressive}) {
+  for (auto mode : {testsupport::JpegMode::kBaseline, testsupport::JpegMode::kProgressive}) {
     std::string error;
-    auto image = Decode(testpics::WriteJpeg(32, 32, 3, samples, mode), &error);
+    auto image = Decode(testsupport::WriteJpeg(32, 32, 3, samples, mode), &error);
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width, 32);
     EXPECT_EQ(image->height, 32);
@@ -132,7 +132,7 @@ TEST(DecodeJpeg, GreyComesOutAsEqualChannels) {
     }
   }
   std::string error;
-  auto image = Decode(testpics::WriteJpeg(24, 16, 1, samples), &error);
+  auto image = Decode(testsupport::WriteJpeg(24, 16, 1, samples), &error);
   ASSERT_TRUE(image) << error;
   ExpectNear(*image, expected, 3);
 }
@@ -151,11 +151,11 @@ TEST(DecodeBmp, TrueColourRowOrdersAndAlpha) {
     Bytes file;
     Pixels expected;
   } cases[] = {
-      {"24-bit bottom-up", testpics::WriteBmp(3, 2, 24, kSmall, false), kSmall},
-      {"24-bit top-down", testpics::WriteBmp(3, 2, 24, kSmall, true), kSmall},
-      {"32-bit keeps its alpha", testpics::WriteBmp(3, 2, 32, translucent, true), translucent},
+      {"24-bit bottom-up", testsupport::WriteBmp(3, 2, 24, kSmall, false), kSmall},
+      {"24-bit top-down", testsupport::WriteBmp(3, 2, 24, kSmall, true), kSmall},
+      {"32-bit keeps its alpha", testsupport::WriteBmp(3, 2, 32, translucent, true), translucent},
       {"32-bit with an all-zero alpha channel is opaque",
-       testpics::WriteBmp(3, 2, 32, noAlpha, false), kSmall},
+       testsupport::WriteBmp(3, 2, 32, noAlpha, false), kSmall},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,14 +166,15 @@ TEST(DecodeBmp, TrueColourRowOrdersAndAlpha) {
 TEST(DecodeBmp, EightBitPalette) {
   const Pixels palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
   const Bytes indices = {0, 1, 2, 3, 2, 1};
-  ExpectPixels(testpics::WriteBmp8(3, 2, palette, indices), 3, 2,
+  ExpectPixels(testsupport::WriteBmp8(3, 2, palette, indices), 3, 2,
                {0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000});
 }
 
 TEST(DecodeBmp, IndexPastTheGivenPaletteIsRefused) {
   const Bytes indices = {0, 1, 2, 3, 2, 1};
   std::string error;
-  EXPECT_FALSE(Decode(testpics::WriteBmp8(3, 2, {0x000000, 0xFF0000, 0x00FF00}, indices), &error));
+  EXPECT_FALSE(
+      Decode(testsupport::WriteBmp8(3, 2, {0x000000, 0xFF0000, 0x00FF00}, indices), &error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -187,7 +188,7 @@ TEST(DecodeTga, UncompressedAndRunLengthInEveryOrigin) {
   translucent[9] = 0x00010203;
   struct {
     const char* name;
-    testpics::TgaOptions options;
+    testsupport::TgaOptions options;
     const Pixels& expected;
   } cases[] = {
       {"24-bit bottom origin", {24, false, false, false}, pixels},
@@ -199,7 +200,7 @@ TEST(DecodeTga, UncompressedAndRunLengthInEveryOrigin) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectPixels(testpics::WriteTga(5, 3, c.expected, c.options), 5, 3, c.expected);
+    ExpectPixels(testsupport::WriteTga(5, 3, c.expected, c.options), 5, 3, c.expected);
   }
 }
 

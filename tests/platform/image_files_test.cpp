@@ -16,8 +16,8 @@
 
 namespace {
 
-using testpics::Bytes;
-using testpics::Pixels;
+using testsupport::Bytes;
+using testsupport::Pixels;
 
 constexpr int kCellW = 4;
 constexpr int kCellH = 3;
@@ -50,8 +50,8 @@ class PictureFiles : public testsupport::HeadlessKit {
   }
 
   void WriteSheet(const std::string& path, int width, int height) {
-    WriteFile(path,
-              AsString(testpics::WriteBmp(width, height, 24, SheetPixels(width, height), false)));
+    WriteFile(path, AsString(testsupport::WriteBmp(width, height, 24, SheetPixels(width, height),
+                                                   false)));
   }
 
   // A 6 x 4 picture cut into four 4 x 3 cells in 3 x 2: the first cell whole
@@ -86,10 +86,10 @@ TEST_F(PictureFiles, TellsTheFormatByContentNotByName) {
     const char* gamePath;
     Bytes bytes;
   } cases[] = {
-      {"Resource/bg00.dat", "Resource\\bg00.dat", testpics::WriteBmp(4, 3, 24, pixels, true)},
-      {"looks.png", "looks.png", testpics::WriteTga(4, 3, pixels, {32, true, false, false})},
-      {"looks.bmp", "looks.bmp", testpics::WriteBmp(4, 3, 32, pixels, false)},
-      {"looks.jpg", "looks.jpg", testpics::WriteTga(4, 3, pixels, {24, false, true, false})},
+      {"Resource/bg00.dat", "Resource\\bg00.dat", testsupport::WriteBmp(4, 3, 24, pixels, true)},
+      {"looks.png", "looks.png", testsupport::WriteTga(4, 3, pixels, {32, true, false, false})},
+      {"looks.bmp", "looks.bmp", testsupport::WriteBmp(4, 3, 32, pixels, false)},
+      {"looks.jpg", "looks.jpg", testsupport::WriteTga(4, 3, pixels, {24, false, true, false})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -242,7 +242,7 @@ TEST_F(PictureFiles, PicturesLoadedAfterOthersAreFreedShowNothingOfThem) {
 TEST_F(PictureFiles, DrawImageFileAtDrawsTheFileAndFreesIt) {
   Pixels pixels = SheetPixels(3, 2);
   pixels[1] = 0xFF00FF00;  // pure green: left out under the colour key
-  WriteFile("Resource/loading.dat", AsString(testpics::WriteBmp(3, 2, 24, pixels, false)));
+  WriteFile("Resource/loading.dat", AsString(testsupport::WriteBmp(3, 2, 24, pixels, false)));
   SetColorKey(0, 255, 0);
   SetBlendMode(BLEND_NONE, 255);
   ASSERT_EQ(DrawImageFileAt(10, 20, "Resource\\loading.dat", 1), 0);
@@ -272,8 +272,9 @@ TEST_F(PictureFiles, DecodedPicturesStayWithinTheirBudget) {
   // One bit a pixel, all black: a few kilobytes that decode to 16 MB. Cut
   // to one pixel, it holds next to nothing, but its decoding counts.
   const Bytes rows(static_cast<size_t>(side) * side / 8, 0);
-  WriteFile("Resource/big.dat",
-            AsString(testpics::WritePng(testpics::Png(side, side, PNG_COLOR_TYPE_GRAY, 1, rows))));
+  WriteFile(
+      "Resource/big.dat",
+      AsString(testsupport::WritePng(testsupport::Png(side, side, PNG_COLOR_TYPE_GRAY, 1, rows))));
   std::vector<int> cells;
   for (uint64_t i = 0; i < fit + 2; ++i) {
     int cell = 0;

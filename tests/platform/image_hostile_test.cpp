@@ -12,8 +12,8 @@
 
 namespace {
 
-using testpics::Bytes;
-using testpics::Pixels;
+using testsupport::Bytes;
+using testsupport::Pixels;
 
 Pixels Gradient(int width, int height) {
   Pixels pixels;
@@ -27,23 +27,23 @@ Bytes SmallPng() {
   Bytes rows;
   for (uint32_t p : Gradient(8, 8))
     rows.insert(rows.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-  return testpics::WritePng(testpics::Png(8, 8, PNG_COLOR_TYPE_RGB, 8, rows));
+  return testsupport::WritePng(testsupport::Png(8, 8, PNG_COLOR_TYPE_RGB, 8, rows));
 }
 
-Bytes SmallJpeg(testpics::JpegMode mode = testpics::JpegMode::kBaseline) {
+Bytes SmallJpeg(testsupport::JpegMode mode = testsupport::JpegMode::kBaseline) {
   Bytes samples;
   for (int i = 0; i < 16 * 16; ++i) samples.push_back(static_cast<uint8_t>(i * 7));
-  return testpics::WriteJpeg(16, 16, 1, samples, mode);
+  return testsupport::WriteJpeg(16, 16, 1, samples, mode);
 }
 
 Bytes SmallBmp() {
-  return testpics::WriteBmp(5, 4, 24, Gradient(5, 4), false);
+  return testsupport::WriteBmp(5, 4, 24, Gradient(5, 4), false);
 }
 
 Bytes SmallTga(bool runLength) {
   Pixels pixels = Gradient(6, 4);
   pixels[3] = pixels[4] = pixels[5] = pixels[2];
-  return testpics::WriteTga(6, 4, pixels, {32, runLength, false, false});
+  return testsupport::WriteTga(6, 4, pixels, {32, runLength, false, false});
 }
 
 struct Refusal {
@@ -66,8 +66,8 @@ TEST(DecodeDamaged, EveryCutThatLosesPixelDataIsRefused) {
   } cases[] = {
       {"png", SmallPng(), 12},
       {"baseline jpeg", SmallJpeg(), 0},
-      {"progressive jpeg", SmallJpeg(testpics::JpegMode::kProgressive), 0},
-      {"arithmetic-coded jpeg", SmallJpeg(testpics::JpegMode::kArithmetic), 0},
+      {"progressive jpeg", SmallJpeg(testsupport::JpegMode::kProgressive), 0},
+      {"arithmetic-coded jpeg", SmallJpeg(testsupport::JpegMode::kArithmetic), 0},
       {"bmp", SmallBmp(), 0},
       {"tga", SmallTga(false), 0},
       {"run-length tga", SmallTga(true), 0},
@@ -96,7 +96,8 @@ TEST(DecodeDamaged, JpegWithAMarkerInsideItsDataIsRefused) {
 
 TEST(DecodeDamaged, ProgressiveJpegWithHundredsOfScansIsRefused) {
   Bytes samples(64 * 64, 0x80);
-  const Refusal r = Try(testpics::WriteJpeg(64, 64, 1, samples, testpics::JpegMode::kManyScans));
+  const Refusal r =
+      Try(testsupport::WriteJpeg(64, 64, 1, samples, testsupport::JpegMode::kManyScans));
   EXPECT_TRUE(r.refused);
   EXPECT_NE(r.error.find("scans"), std::string::npos) << r.error;
 }
@@ -110,26 +111,26 @@ TEST(DecodeHostile, OversizedDeclarationsAreRefusedFast) {
       {"png 8192 x 8192", SmallPng()},
       {"png past the side limit", SmallPng()},
       {"jpeg 65475 x 65403", SmallJpeg()},
-      {"progressive jpeg 8192 x 8192", SmallJpeg(testpics::JpegMode::kProgressive)},
-      {"progressive jpeg 2000 x 2000", SmallJpeg(testpics::JpegMode::kProgressive)},
+      {"progressive jpeg 8192 x 8192", SmallJpeg(testsupport::JpegMode::kProgressive)},
+      {"progressive jpeg 2000 x 2000", SmallJpeg(testsupport::JpegMode::kProgressive)},
       // Arithmetic-coded data that runs into a marker goes on as zeros
       // without a warning, so only the size check stops this one.
-      {"arithmetic-coded jpeg 8192 x 8192", SmallJpeg(testpics::JpegMode::kArithmetic)},
+      {"arithmetic-coded jpeg 8192 x 8192", SmallJpeg(testsupport::JpegMode::kArithmetic)},
       {"bmp 8192 x 8192", SmallBmp()},
       {"bmp with widest width and most negative height", SmallBmp()},
       {"tga 65535 x 65535", SmallTga(false)},
       {"run-length tga 8192 x 8192", SmallTga(true)},
   };
-  testpics::SetPngSize(&cases[0].file, 8192, 8192);
-  testpics::SetPngSize(&cases[1].file, 100000, 100000);
-  testpics::SetJpegSize(&cases[2].file, 65475, 65403);
-  testpics::SetJpegSize(&cases[3].file, 8192, 8192);
-  testpics::SetJpegSize(&cases[4].file, 2000, 2000);
-  testpics::SetJpegSize(&cases[5].file, 8192, 8192);
-  testpics::SetBmpSize(&cases[6].file, 8192, 8192);
-  testpics::SetBmpSize(&cases[7].file, 0x7FFFFFFF, INT32_MIN);
-  testpics::SetTgaSize(&cases[8].file, 65535, 65535);
-  testpics::SetTgaSize(&cases[9].file, 8192, 8192);
+  testsupport::SetPngSize(&cases[0].file, 8192, 8192);
+  testsupport::SetPngSize(&cases[1].file, 100000, 100000);
+  testsupport::SetJpegSize(&cases[2].file, 65475, 65403);
+  testsupport::SetJpegSize(&cases[3].file, 8192, 8192);
+  testsupport::SetJpegSize(&cases[4].file, 2000, 2000);
+  testsupport::SetJpegSize(&cases[5].file, 8192, 8192);
+  testsupport::SetBmpSize(&cases[6].file, 8192, 8192);
+  testsupport::SetBmpSize(&cases[7].file, 0x7FFFFFFF, INT32_MIN);
+  testsupport::SetTgaSize(&cases[8].file, 65535, 65535);
+  testsupport::SetTgaSize(&cases[9].file, 8192, 8192);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Refusal r = Try(c.file);
@@ -145,18 +146,19 @@ TEST(DecodeHostile, PicturesPastTheSizeCapAreRefusedAsTooLarge) {
   constexpr int kCap = kit::kMaxPictureSide;
   const auto png = [](int width, int height) {
     const Bytes rows(static_cast<size_t>(height) * ((width + 7) / 8), 0);
-    return testpics::WritePng(testpics::Png(width, height, PNG_COLOR_TYPE_GRAY, 1, rows));
+    return testsupport::WritePng(testsupport::Png(width, height, PNG_COLOR_TYPE_GRAY, 1, rows));
   };
   const auto jpeg = [](int width, int height) {
-    return testpics::WriteJpeg(width, height, 1, Bytes(static_cast<size_t>(width) * height, 0x80));
+    return testsupport::WriteJpeg(width, height, 1,
+                                  Bytes(static_cast<size_t>(width) * height, 0x80));
   };
   const auto bmp = [](int width, int height) {
-    return testpics::WriteBmp(width, height, 24, Pixels(static_cast<size_t>(width) * height),
-                              false);
+    return testsupport::WriteBmp(width, height, 24, Pixels(static_cast<size_t>(width) * height),
+                                 false);
   };
   const auto tga = [](int width, int height) {
-    return testpics::WriteTga(width, height, Pixels(static_cast<size_t>(width) * height),
-                              {24, true, false, false});
+    return testsupport::WriteTga(width, height, Pixels(static_cast<size_t>(width) * height),
+                                 {24, true, false, false});
   };
   struct {
     const char* name;
@@ -176,7 +178,7 @@ TEST(DecodeHostile, PicturesPastTheSizeCapAreRefusedAsTooLarge) {
       // No signature: only its header says it is a TGA, and too large.
       {"tga declaring 65535 x 65535", SmallTga(false), "TGA too large: 65535 x 65535"},
   };
-  testpics::SetTgaSize(&cases[9].file, 65535, 65535);
+  testsupport::SetTgaSize(&cases[9].file, 65535, 65535);
   ASSERT_LT(cases[0].file.size(), 16u * 1024);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

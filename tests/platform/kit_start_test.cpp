@@ -17,7 +17,7 @@ namespace {
 
 TEST(KitStart, FailsWithoutABackendAndSaysSoInOneLine) {
   const std::string previousDir = kit::StartDirectory();
-  const std::string dir = testing_support::FreshWorkDir("kit-start");
+  const std::string dir = testsupport::FreshWorkDir("kit-start");
   kit::SetStartDirectory(dir);
   kit::UseBackend(nullptr);
   EXPECT_EQ(StartKit(), -1);

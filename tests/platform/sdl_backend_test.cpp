@@ -30,7 +30,7 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     // The backend's log lines go to a folder of this test's own.
     previousStartDir_ = StartDirectory();
-    dir_ = testing_support::FreshWorkDir("sdl");
+    dir_ = testsupport::FreshWorkDir("sdl");
     SetStartDirectory(dir_);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -57,7 +57,7 @@ void WarmTheHeapWithoutAThread() {
 class ThreadsThatCannotStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing_support::kAddressSpaceCanBeLimited)
+    if (!testsupport::kAddressSpaceCanBeLimited)
       GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
     // A process of its own, started afresh: no thread of this one's tests
     // leaves a stack behind for a new thread to take.
@@ -66,7 +66,7 @@ class ThreadsThatCannotStart : public ::testing::Test {
 };
 
 TEST_F(ThreadsThatCannotStart, LeaveTheDrawingToTheGameThread) {
-  const testing_support::DeathTestDir dir("render-threads");
+  const testsupport::DeathTestDir dir("render-threads");
   EXPECT_EXIT(DrawWithThreadsThatCannotStart(dir.path()), testing::ExitedWithCode(0),
               "^The picture is drawn on 1 of 4 threads: no more could start \\([^)]+\\)\n$");
 }

@@ -67,7 +67,7 @@ void EndAfter(const std::string& dir, void (*fail)()) {
 
 TEST(UncaughtException, EndsTheProgramWithOneLineAndItsStatus) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const testing_support::DeathTestDir dir("uncaught");
+  const testsupport::DeathTestDir dir("uncaught");
   const std::filesystem::path log = std::filesystem::path(dir.path()) / "AppLog.txt";
   for (const Ending& ending : kEndings) {
     SCOPED_TRACE(ending.what);

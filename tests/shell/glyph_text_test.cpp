@@ -140,8 +140,8 @@ TEST_F(GlyphDrawing, LoadingTwiceFreesTheFirstSheetsAndFreeingResetsThem) {
 TEST_F(GlyphDrawing, ASheetSmallerThanItsCellsIsSaidOnce) {
   FreeGlyphSheets();
   std::filesystem::remove(Dir() + "/Resource/Fnt/fnt_b0.dat");
-  const testpics::Pixels pixels(24 * 24, 0xFFFFFFFFu);
-  const testpics::Bytes sheet = testpics::WriteBmp(24, 24, 24, pixels, false);
+  const testsupport::Pixels pixels(24 * 24, 0xFFFFFFFFu);
+  const testsupport::Bytes sheet = testsupport::WriteBmp(24, 24, 24, pixels, false);
   WriteFile("Resource/Fnt/fnt_b0.dat", std::string(sheet.begin(), sheet.end()));
   LoadGlyphSheets(999);
   LoadGlyphSheets(3);

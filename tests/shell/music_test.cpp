@@ -17,7 +17,7 @@ class ArenaMusic : public StandinKit {
   void SetUp() override {
     linkWholeTree = false;
     StandinKit::SetUp();
-    testing_support::LinkStandinFilesWithQuickMusic(Dir());
+    testsupport::LinkStandinFilesWithQuickMusic(Dir());
   }
 };
 

@@ -24,7 +24,7 @@ class StandinKit : public testsupport::HeadlessKit {
   // files, leaving out the given game-relative host paths.
   void LinkResource(std::initializer_list<const char*> leftOut) {
     namespace fs = std::filesystem;
-    const fs::path source = fs::path(testing_support::StandinDataDir()) / "Resource";
+    const fs::path source = fs::path(testsupport::StandinDataDir()) / "Resource";
     for (const auto& file : fs::recursive_directory_iterator(source)) {
       if (!file.is_regular_file()) continue;
       const fs::path relative = fs::path("Resource") / fs::relative(file.path(), source);

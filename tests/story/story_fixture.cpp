@@ -59,7 +59,7 @@ void StoryTest::SetUp() {
 }
 
 void StoryTest::UseStandinData() {
-  testing_support::LinkStandinResource(Dir());
+  testsupport::LinkStandinResource(Dir());
 }
 
 void StoryTest::UseScript(const std::string& bytes, int32_t n) {

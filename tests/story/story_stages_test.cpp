@@ -116,7 +116,7 @@ TEST_F(StoryStages, PortraitSheetsComeFromTheRosterAndAReloadFreesTheOldPictures
 
 // Without character 9's portrait file its sheet holds no pictures.
 TEST_F(StoryTest, AMissingPortraitFileLeavesItsSheetEmpty) {
-  testing_support::LinkStandinFiles(Dir());
+  testsupport::LinkStandinFiles(Dir());
   std::filesystem::remove(std::filesystem::path(Dir()) / "Resource" / "b_bu.dat");
   SetupStoryStage(0);
   EXPECT_GT(g_StoryPortraits[0], 0);

@@ -3,7 +3,7 @@
 // it as the program starts.
 #pragma once
 
-namespace testing_support {
+namespace testsupport {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kAddressSpaceCanBeLimited = false;
@@ -17,4 +17,4 @@ inline constexpr bool kAddressSpaceCanBeLimited = true;
 inline constexpr bool kAddressSpaceCanBeLimited = true;
 #endif
 
-}  // namespace testing_support
+}  // namespace testsupport

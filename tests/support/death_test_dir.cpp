@@ -5,7 +5,7 @@
 
 #include "support/standin_data.h"
 
-namespace testing_support {
+namespace testsupport {
 
 namespace {
 
@@ -27,4 +27,4 @@ DeathTestDir::~DeathTestDir() {
   std::filesystem::remove_all(path_);
 }
 
-}  // namespace testing_support
+}  // namespace testsupport

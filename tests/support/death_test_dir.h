@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace testing_support {
+namespace testsupport {
 
 class DeathTestDir {
  public:
@@ -22,4 +22,4 @@ class DeathTestDir {
   std::string path_;
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-namespace testpics {
+namespace testsupport {
 
 namespace {
 
@@ -307,4 +307,4 @@ void SetTgaSize(Bytes* tga, uint16_t width, uint16_t height) {
   SetLe16(tga->data() + 14, height);
 }
 
-}  // namespace testpics
+}  // namespace testsupport

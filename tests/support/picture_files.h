@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace testpics {
+namespace testsupport {
 
 using Bytes = std::vector<uint8_t>;
 // 0xAARRGGBB, rows top to bottom.
@@ -50,4 +50,4 @@ void SetJpegSize(Bytes* jpeg, uint16_t width, uint16_t height);
 void SetBmpSize(Bytes* bmp, int32_t width, int32_t height);
 void SetTgaSize(Bytes* tga, uint16_t width, uint16_t height);
 
-}  // namespace testpics
+}  // namespace testsupport

@@ -35,10 +35,10 @@ void WriteFlatPng(const fs::path& path, uint32_t rgb) {
   const uint8_t r = (rgb >> 16) & 0xFF;
   const uint8_t g = (rgb >> 8) & 0xFF;
   const uint8_t b = rgb & 0xFF;
-  testpics::Bytes rows;
+  testsupport::Bytes rows;
   for (int i = 0; i < 640 * 480; ++i) rows.insert(rows.end(), {r, g, b});
-  const testpics::Bytes png =
-      testpics::WritePng(testpics::Png(640, 480, PNG_COLOR_TYPE_RGB, 8, rows));
+  const testsupport::Bytes png =
+      testsupport::WritePng(testsupport::Png(640, 480, PNG_COLOR_TYPE_RGB, 8, rows));
   // A link into the shared stand-in data must not be written through.
   fs::remove(path);
   std::ofstream(path, std::ios::binary)

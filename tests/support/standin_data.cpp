@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace testing_support {
+namespace testsupport {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string FreshWorkDir(const std::string& name) {
   return dir.string();
 }
 
-}  // namespace testing_support
+}  // namespace testsupport

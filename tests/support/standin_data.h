@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace testing_support {
+namespace testsupport {
 
 // The directory holding the stand-in Resource folder.
 const std::string& StandinDataDir();
@@ -31,4 +31,4 @@ void LinkStandinFilesWithQuickMusic(const std::string& gameDir);
 // folder, for the running test to remove.
 std::string FreshWorkDir(const std::string& name);
 
-}  // namespace testing_support
+}  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "battle/draw/drawing_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -48,7 +49,7 @@ bool Near(uint32_t a, uint32_t b) {
 
 void DrawingTest::SetUp() {
   BattleTest::SetUp();
-  kit::SetStartDirectory(testing_support::StandinDataDir());
+  kit::SetStartDirectory(testsupport::StandinDataDir());
 }
 
 void DrawingTest::LoadBattle(std::initializer_list<int16_t> characters, int32_t arena) {
@@ -104,6 +105,18 @@ uint32_t Faded(uint32_t rgb, int amount) {
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     out |= (((rgb >> shift) & 0xFF) * static_cast<uint32_t>(amount) / 255) << shift;
+  }
+  return out;
+}
+
+uint32_t Expected(const Look& look) {
+  if (look.file == nullptr) return 0;
+  const uint32_t colour = CellColour(look.file, look.cell);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    int sum = 0;
+    for (int amount : look.amounts) sum += Faded(colour, amount) >> shift & 0xFF;
+    out |= static_cast<uint32_t>(std::min(sum, 255)) << shift;
   }
   return out;
 }

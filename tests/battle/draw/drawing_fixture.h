@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "battle/battle_fixture.h"
 
@@ -34,6 +35,17 @@ class DrawingTest : public BattleTest {
 uint32_t CellColour(const std::string& file, int cell);
 // A colour drawn at blend amount a over black.
 uint32_t Faded(uint32_t rgb, int amount);
+// A picture drawn at the probe point under these blend amounts, one per
+// draw, over black: summed when additive, a single amount under alpha or no
+// blend.
+struct Look {
+  const char* file;  // nullptr: nothing drawn
+  int cell;
+  std::vector<int> amounts;
+};
+// The colour the look leaves at the probe point.
+uint32_t Expected(const Look& look);
+
 // A readable name for a colour: "c_ka00 cell 151", or the colour in hex.
 std::string NameOfColour(uint32_t rgb);
 

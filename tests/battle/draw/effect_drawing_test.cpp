@@ -18,27 +18,6 @@
 
 namespace {
 
-// A picture drawn at the probe point under these blend amounts, summed
-// (additive, or once under alpha or none), over black.
-struct Look {
-  const char* file;  // nullptr: nothing drawn
-  int cell;
-  std::vector<int> amounts;
-};
-
-uint32_t Expected(const Look& look) {
-  if (look.file == nullptr) return 0;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    int sum = 0;
-    for (int amount : look.amounts) {
-      sum += Faded(CellColour(look.file, look.cell), amount) >> shift & 0xFF;
-    }
-    out |= static_cast<uint32_t>(std::min(sum, 255)) << shift;
-  }
-  return out;
-}
-
 // Each additive draw may round its own way: one step per draw.
 ::testing::AssertionResult ShowsSum(int x, int y, uint32_t rgb, int draws) {
   const uint32_t seen = DrawingTest::PixelAt(x, y);

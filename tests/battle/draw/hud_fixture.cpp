@@ -7,7 +7,7 @@
 
 void HudTest::SetUp() {
   BattleTest::SetUp();
-  testing_support::LinkStandinResource(Dir());
+  testsupport::LinkStandinResource(Dir());
 }
 
 void HudTest::LoadBattleArt(std::initializer_list<int16_t> characters) {

@@ -14,26 +14,6 @@
 
 namespace {
 
-// A picture drawn n times at the probe point with these blend amounts
-// (additive, or once under alpha or none), over black.
-struct Look {
-  const char* file;  // nullptr: nothing drawn
-  int cell;
-  std::vector<int> amounts;
-};
-
-uint32_t Expected(const Look& look) {
-  if (look.file == nullptr) return 0;
-  const uint32_t colour = CellColour(look.file, look.cell);
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    int sum = 0;
-    for (int amount : look.amounts) sum += Faded(colour, amount) >> shift & 0xFF;
-    out |= static_cast<uint32_t>(std::min(sum, 255)) << shift;
-  }
-  return out;
-}
-
 struct Case {
   int16_t owner;
   int32_t attack;
