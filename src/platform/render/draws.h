@@ -5,6 +5,7 @@
 // never depends on which rows are drawn with it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <variant>
@@ -80,6 +81,21 @@ using AnyDraw = std::variant<BlitDraw, MappedDraw, BoxDraw, LineDraw, CircleDraw
 // copy ready, so the draw only reads it.
 bool MakeMappedDraw(const Image& target, Image& picture, const std::array<Point, 4>& corners,
                     bool colorKey, const BlendParams& blend, MappedDraw* out);
+
+// The rows of a target `height` rows tall that a draw may change (empty
+// when none): the queue files each draw under the bands these reach.
+Band RowsOf(const BlitDraw& draw, int height);
+Band RowsOf(const MappedDraw& draw, int height);
+Band RowsOf(const BoxDraw& draw, int height);
+Band RowsOf(const LineDraw& draw, int height);
+Band RowsOf(const CircleDraw& draw, int height);
+Band RowsOf(const ClearDraw& draw, int height);
+
+// Rows top <= y < bottom kept to the target's.
+inline Band ClipRows(int64_t top, int64_t bottom, int height) {
+  return {static_cast<int>(std::clamp<int64_t>(top, 0, height)),
+          static_cast<int>(std::clamp<int64_t>(bottom, 0, height))};
+}
 
 // Carries a draw out on the rows of `band`. The work is bounded by the
 // band, however far the draw reaches.

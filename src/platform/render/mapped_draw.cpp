@@ -274,6 +274,10 @@ bool MakeMappedDraw(const Image& target, Image& picture, const std::array<Point,
   return true;
 }
 
+Band RowsOf(const MappedDraw& draw, int height) {
+  return ClipRows(draw.rowBegin, draw.rowEnd, height);
+}
+
 void Draw(Image& target, const MappedDraw& draw, Band band) {
   const int rowBegin = std::max(draw.rowBegin, band.top);
   const int rowEnd = std::min(draw.rowEnd, band.bottom);
