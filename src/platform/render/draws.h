@@ -13,6 +13,8 @@
 #include "platform/render/image.h"
 #include "platform/render/kernels.h"
 #include "platform/render/quad_map.h"
+#include "platform/render/sample_runs.h"
+#include "platform/render/sample_shape.h"
 
 namespace kit {
 
@@ -32,17 +34,32 @@ struct BlitDraw {
   BlendParams blend;
 };
 
+// An edge of a quad as the rows of pixel centres cross it.
+struct QuadEdge {
+  double top, bottom;  // rows top <= yc < bottom cross it
+  double x0, y0, slope;
+  int firstRow, endRow;  // the same rows as whole numbers
+};
+
 // The picture with its top-left, top-right, bottom-right and bottom-left
-// corners at the four points (see MakeMappedDraw).
+// corners at the four points (see MakeMappedDraw). What the draw works out
+// before its first pixel is worked out once, however many bands it is
+// drawn in.
 struct MappedDraw {
   const Image* picture;  // read through `source`, its sample copy
   std::array<Point, 4> corners;
   QuadMap map;
   SampleSource source;
-  const SampleShape* shape;
   int rowBegin, rowEnd;  // the target rows whose pixel centres it may cover
   bool bilinear;
   BlendParams blend;
+  std::array<QuadEdge, 4> edges;  // those that are not level
+  int edgeCount;
+  // An affine draw whose runs all take the same steps, which are these;
+  // `shapeRows` then bounds each row to the picture's visible part.
+  bool steady;
+  SampleRuns::Steps steps;
+  ShapeRows shapeRows;
 };
 
 // The box x1 <= x < x2, y1 <= y < y2 in one colour, filled or outlined.
