@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <thread>
 
 #include "platform/log.h"
 
@@ -12,6 +13,9 @@ namespace {
 // How long a roused worker watches for a round: more than a game takes
 // from its first draw of a frame to presenting it.
 constexpr std::chrono::microseconds kWatch{2000};
+// A microsecond or so of waiting between offers of the core to another
+// thread.
+constexpr int kPausesPerYield = 32;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -95,7 +99,9 @@ uint32_t WorkerPool::AwaitRound(uint32_t seen, uint32_t* heard) {
     do {
       const uint32_t round = round_.load(std::memory_order_acquire);
       if (round != seen) return round;
-      Pause();
+      // On a busy machine the game thread may be waiting for this core.
+      for (int i = 0; i < kPausesPerYield; ++i) Pause();
+      std::this_thread::yield();
     } while (std::chrono::steady_clock::now() < giveUp);
   }
 }
