@@ -143,6 +143,44 @@ TEST_F(RenderThreadsTest, EveryOperationGivesWhatOneThreadGives) {
   ExpectSameOnEveryCount(DrawEveryOperation);
 }
 
+// Each kind of draw beginning, ending or lying on the rows where one band
+// of the screen meets the next (every 16 rows, and the screen's last
+// row), each over the one before under a blend whose order shows.
+void DrawAtBandEdges() {
+  DrawBackdrop();
+  const int picture = MakeBusyPicture(9, 7);
+  int i = 0;
+  for (int edge : {16, 32, 240, 464, 480}) {
+    for (int y = edge - 2; y <= edge + 1; ++y, ++i) {
+      const int x = 8 + i % 20 * 31;
+      SetBlendMode(i % 2 != 0 ? BLEND_ALPHA : BLEND_MULTIPLY, 160 + i % 3 * 40);
+      const uint32_t color = PackScreenColor(i * 40 % 256, 255 - i * 13 % 256, 90);
+      DrawRectangle(x, y, x + 14, y + 1, color, 1);
+      DrawRectangle(x + 2, y - 3, x + 12, y + 1, color, 0);
+      DrawLineSegment(x, y, x + 20, edge - 1, color);
+      DrawLineSegment(x + 9, edge, x + 3, y, color);
+      DrawCircleShape(x + 6, y, 1 + i % 3, color, i % 2);
+      PlotPixel(x + 7, y, color);
+      DrawImage(x, y - 6, picture, 1);
+      DrawImageMirrored(x + 4, y, picture, 0);
+      DrawImageStretched(x, y, x + 13, y + 1, picture, 0);
+      SetSmoothScaling(i % 2);
+      DrawImageRotated(x + 6, y, 1.5, 0.4 * i, picture, 1, 0);
+    }
+  }
+}
+
+TEST_F(RenderThreadsTest, DrawsMeetingBandEdgesGiveWhatOneThreadGives) {
+  const Pixels drawn = DrawnWith(1, DrawAtBandEdges);
+  const Pixels backdropOnly = DrawnWith(1, DrawBackdrop);
+  for (int row : {15, 16, 31, 32, 479}) {
+    int changed = 0;
+    for (int x = 0; x < 640; ++x) changed += drawn[row * 640 + x] != backdropOnly[row * 640 + x];
+    EXPECT_GT(changed, 20) << "row " << row;
+  }
+  ExpectSameOnEveryCount(DrawAtBandEdges);
+}
+
 // A draw that waits in the queue shows its picture as it was when the draw
 // was made, whatever happens to the picture before the queue is finished.
 TEST_F(RenderThreadsTest, WaitingDrawsShowTheirPictureAsItWas) {

@@ -18,6 +18,10 @@ const Image& Source(const Image& target, const Image& picture, Image& scratch) {
 
 }  // namespace
 
+Band RowsOf(const BlitDraw& draw, int height) {
+  return ClipRows(draw.dy, draw.dy + draw.h, height);
+}
+
 void Draw(Image& target, const BlitDraw& draw, Band band) {
   const int64_t i0 = std::max<int64_t>(0, -draw.dx);
   const int64_t i1 = std::min<int64_t>(draw.w, target.width - draw.dx);

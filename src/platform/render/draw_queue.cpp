@@ -1,6 +1,7 @@
 #include "platform/render/draw_queue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -24,6 +25,10 @@ struct Renderer {
   int threads =
       RenderThreadsFor(std::getenv("KORVANTH_RENDER_THREADS"), std::thread::hardware_concurrency());
   std::vector<AnyDraw> queue;
+  // Each band's draws, as places in the queue in the order they were made:
+  // filed as they are queued, so a band visits only the draws that reach
+  // it.
+  std::vector<std::vector<uint32_t>> bands;
   std::unique_ptr<WorkerPool> pool;
 };
 
@@ -33,10 +38,33 @@ Renderer& TheRenderer() {
 }
 
 void DrawBand(void* context, int band) {
-  const auto& queue = *static_cast<const std::vector<AnyDraw>*>(context);
+  const Renderer& renderer = *static_cast<const Renderer*>(context);
   Image& target = BackBufferToDraw();
   const Band rows{band * kBandRows, std::min((band + 1) * kBandRows, target.height)};
-  for (const AnyDraw& draw : queue) std::visit([&](const auto& d) { Draw(target, d, rows); }, draw);
+  for (uint32_t place : renderer.bands[band])
+    std::visit([&](const auto& d) { Draw(target, d, rows); }, renderer.queue[place]);
+}
+
+WorkerPool& Pool(Renderer& renderer) {
+  if (!renderer.pool) {
+    renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
+    renderer.threads = renderer.pool->Threads();
+  }
+  return *renderer.pool;
+}
+
+void Queue(Renderer& renderer, const Image& target, const AnyDraw& draw) {
+  const Band rows = std::visit([&](const auto& d) { return RowsOf(d, target.height); }, draw);
+  if (rows.top >= rows.bottom) return;
+  // The workers take a while to wake; they do so while the game makes the
+  // rest of its draws, not once it presents. They start with the first
+  // queue finished.
+  if (renderer.queue.empty() && renderer.pool) renderer.pool->Wake();
+  renderer.bands.resize((target.height + kBandRows - 1) / kBandRows);
+  const auto place = static_cast<uint32_t>(renderer.queue.size());
+  renderer.queue.push_back(draw);
+  for (int band = rows.top / kBandRows; band <= (rows.bottom - 1) / kBandRows; ++band)
+    renderer.bands[band].push_back(place);
 }
 
 }  // namespace
@@ -44,7 +72,7 @@ void DrawBand(void* context, int band) {
 void Submit(Image& target, const AnyDraw& draw) {
   Renderer& renderer = TheRenderer();
   if (&target == &BackBufferToDraw() && renderer.threads > 1) {
-    renderer.queue.push_back(draw);
+    Queue(renderer, target, draw);
     if (renderer.queue.size() >= kMostQueued) FinishQueuedDraws();
     return;
   }
@@ -55,13 +83,9 @@ void Submit(Image& target, const AnyDraw& draw) {
 void FinishQueuedDraws() {
   Renderer& renderer = TheRenderer();
   if (renderer.queue.empty()) return;
-  if (!renderer.pool) {
-    renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
-    renderer.threads = renderer.pool->Threads();
-  }
-  const int bands = (BackBufferToDraw().height + kBandRows - 1) / kBandRows;
-  renderer.pool->Run(bands, DrawBand, &renderer.queue);
+  Pool(renderer).Run(static_cast<int>(renderer.bands.size()), DrawBand, &renderer);
   renderer.queue.clear();
+  for (std::vector<uint32_t>& band : renderer.bands) band.clear();
 }
 
 const std::vector<AnyDraw>& QueuedDraws() {

@@ -1,10 +1,11 @@
 // Drawing the back buffer on several threads. While more than one thread
 // draws, draws into the back buffer wait in a queue with their state
-// resolved; finishing the queue splits the screen into horizontal bands,
-// and each band is drawn by one thread, every queued draw in the order it
-// was made, so the picture is the one a single thread gives. The queue is
-// finished before anything reads the back buffer, draws into a picture or
-// changes, adds or removes one (see image.h), and at presentation.
+// resolved, filed under the horizontal bands of the screen they reach;
+// finishing the queue draws each band on one thread, its draws in the
+// order they were made, so the picture is the one a single thread gives.
+// The queue is finished before anything reads the back buffer, draws into
+// a picture or changes, adds or removes one (see image.h), and at
+// presentation.
 #pragma once
 
 #include <vector>

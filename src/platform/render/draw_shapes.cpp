@@ -52,6 +52,22 @@ void DrawShape(const AnyDraw& draw) {
 
 }  // namespace
 
+Band RowsOf(const BoxDraw& draw, int height) {
+  return ClipRows(draw.y1, draw.y2, height);
+}
+
+Band RowsOf(const LineDraw& draw, int height) {
+  return ClipRows(std::min(draw.y1, draw.y2), std::max(draw.y1, draw.y2) + 1, height);
+}
+
+Band RowsOf(const CircleDraw& draw, int height) {
+  return ClipRows(draw.cy - draw.radius, draw.cy + draw.radius + 1, height);
+}
+
+Band RowsOf(const ClearDraw& /*draw*/, int height) {
+  return {0, height};
+}
+
 void Draw(Image& target, const BoxDraw& draw, Band band) {
   const int64_t x1 = draw.x1, y1 = draw.y1, x2 = draw.x2, y2 = draw.y2;
   if (draw.filled || x2 - x1 <= 2 || y2 - y1 <= 2) {

@@ -5,6 +5,7 @@
 // never depends on which rows are drawn with it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <variant>
@@ -12,6 +13,8 @@
 #include "platform/render/image.h"
 #include "platform/render/kernels.h"
 #include "platform/render/quad_map.h"
+#include "platform/render/sample_runs.h"
+#include "platform/render/sample_shape.h"
 
 namespace kit {
 
@@ -31,17 +34,32 @@ struct BlitDraw {
   BlendParams blend;
 };
 
+// An edge of a quad as the rows of pixel centres cross it.
+struct QuadEdge {
+  double top, bottom;  // rows top <= yc < bottom cross it
+  double x0, y0, slope;
+  int firstRow, endRow;  // the same rows as whole numbers
+};
+
 // The picture with its top-left, top-right, bottom-right and bottom-left
-// corners at the four points (see MakeMappedDraw).
+// corners at the four points (see MakeMappedDraw). What the draw works out
+// before its first pixel is worked out once, however many bands it is
+// drawn in.
 struct MappedDraw {
   const Image* picture;  // read through `source`, its sample copy
   std::array<Point, 4> corners;
   QuadMap map;
   SampleSource source;
-  const SampleShape* shape;
   int rowBegin, rowEnd;  // the target rows whose pixel centres it may cover
   bool bilinear;
   BlendParams blend;
+  std::array<QuadEdge, 4> edges;  // those that are not level
+  int edgeCount;
+  // An affine draw whose runs all take the same steps, which are these;
+  // `shapeRows` then bounds each row to the picture's visible part.
+  bool steady;
+  SampleRuns::Steps steps;
+  ShapeRows shapeRows;
 };
 
 // The box x1 <= x < x2, y1 <= y < y2 in one colour, filled or outlined.
@@ -80,6 +98,21 @@ using AnyDraw = std::variant<BlitDraw, MappedDraw, BoxDraw, LineDraw, CircleDraw
 // copy ready, so the draw only reads it.
 bool MakeMappedDraw(const Image& target, Image& picture, const std::array<Point, 4>& corners,
                     bool colorKey, const BlendParams& blend, MappedDraw* out);
+
+// The rows of a target `height` rows tall that a draw may change (empty
+// when none): the queue files each draw under the bands these reach.
+Band RowsOf(const BlitDraw& draw, int height);
+Band RowsOf(const MappedDraw& draw, int height);
+Band RowsOf(const BoxDraw& draw, int height);
+Band RowsOf(const LineDraw& draw, int height);
+Band RowsOf(const CircleDraw& draw, int height);
+Band RowsOf(const ClearDraw& draw, int height);
+
+// Rows top <= y < bottom kept to the target's.
+inline Band ClipRows(int64_t top, int64_t bottom, int height) {
+  return {static_cast<int>(std::clamp<int64_t>(top, 0, height)),
+          static_cast<int>(std::clamp<int64_t>(bottom, 0, height))};
+}
 
 // Carries a draw out on the rows of `band`. The work is bounded by the
 // band, however far the draw reaches.

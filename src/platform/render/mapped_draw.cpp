@@ -71,13 +71,6 @@ inline int FirstCentreFrom(double edge, int limit) {
   return std::clamp(first, 0, limit);
 }
 
-// An edge of the quad as the rows of pixel centres cross it.
-struct Edge {
-  double top, bottom;  // rows top <= yc < bottom cross it
-  double x0, y0, slope;
-  int firstRow, endRow;  // the same rows as whole numbers
-};
-
 // The first row y of 0..limit whose centre y + 0.5 passes `test`, which
 // holds from some row on: a first guess from the arithmetic, settled by the
 // test itself so that the rows are exactly those the test picks.
@@ -90,22 +83,26 @@ int FirstRowWhere(double edge, int limit, Test test) {
   return row;
 }
 
+// The quad's edges that are not level, as a target `rows` tall meets them.
+int EdgesOf(const std::array<Point, 4>& p, int rows, std::array<QuadEdge, 4>* edges) {
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Point a = p[i], b = p[(i + 1) % 4];
+    if (a.y == b.y) continue;
+    QuadEdge& edge = (*edges)[count++];
+    edge = {std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, (b.x - a.x) / (b.y - a.y), 0, 0};
+    edge.firstRow = FirstRowWhere(edge.top, rows, [&](double yc) { return yc >= edge.top; });
+    edge.endRow = FirstRowWhere(edge.bottom, rows, [&](double yc) { return !(yc < edge.bottom); });
+  }
+  return count;
+}
+
 // Where the rows of pixel centres cross the quad's edges. The edges that
 // cross a row change only at rows past a corner, so they are gathered
 // afresh only there: most rows evaluate just the two that bound them.
 class RowSpans {
  public:
-  RowSpans(const std::array<Point, 4>& p, int rows) {
-    for (int i = 0; i < 4; ++i) {
-      const Point a = p[i], b = p[(i + 1) % 4];
-      if (a.y == b.y) continue;
-      Edge& edge = edges_[count_++];
-      edge = {std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, (b.x - a.x) / (b.y - a.y), 0, 0};
-      edge.firstRow = FirstRowWhere(edge.top, rows, [&](double yc) { return yc >= edge.top; });
-      edge.endRow =
-          FirstRowWhere(edge.bottom, rows, [&](double yc) { return !(yc < edge.bottom); });
-    }
-  }
+  explicit RowSpans(const MappedDraw& draw) : edges_(draw.edges.data()), count_(draw.edgeCount) {}
 
   // The leftmost and rightmost crossings of the row at y (centre yc), or
   // false when no edge crosses it twice. Rows are asked for in order.
@@ -113,7 +110,7 @@ class RowSpans {
     if (y >= changes_) Gather(y);
     double l = INFINITY, r = -INFINITY;
     for (int i = 0; i < crossing_; ++i) {
-      const Edge& edge = *list_[i];
+      const QuadEdge& edge = *list_[i];
       const double x = edge.x0 + (yc - edge.y0) * edge.slope;
       l = x < l ? x : l;
       r = x > r ? x : r;
@@ -128,19 +125,34 @@ class RowSpans {
     crossing_ = 0;
     changes_ = INT32_MAX;
     for (int i = 0; i < count_; ++i) {
-      const Edge& edge = edges_[i];
+      const QuadEdge& edge = edges_[i];
       if (edge.firstRow <= y && y < edge.endRow) list_[crossing_++] = &edge;
       if (edge.firstRow > y) changes_ = std::min(changes_, edge.firstRow);
       if (edge.endRow > y) changes_ = std::min(changes_, edge.endRow);
     }
   }
 
-  Edge edges_[4];
-  int count_ = 0;
-  const Edge* list_[4] = {};
+  const QuadEdge* edges_;
+  int count_;
+  const QuadEdge* list_[4] = {};
   int crossing_ = 0;
   int changes_ = INT32_MIN;
 };
+
+// The map of one coordinate in 16.16 units, as ShapeRows takes it.
+std::array<double, 3> Fixed(const double* m, double bias) {
+  return {m[0] * 65536.0, m[1] * 65536.0, m[2] * 65536.0 + bias};
+}
+
+// A piece's positions stay within reach of the doubles' and within a few
+// hundred units of the map when no grid point it starts from lies near
+// the bounds FixedStart clamps to: grid points lie within a piece of a
+// covered pixel, whose position lies within the picture.
+bool RoundsClose(const QuadMap& map, int width, int height) {
+  const double farthest = std::max(width, height) + 2 +
+                          kAffineStride * std::max(std::fabs(map.m[0][0]), std::fabs(map.m[1][0]));
+  return farthest * 65536.0 < SampleRuns::kReach / 2;
+}
 
 #if defined(__SSE2__)
 // The rows of an affine draw whose steps are steady, worked out a batch of
@@ -151,14 +163,12 @@ class RowSpans {
 // their order, so the positions are the same to the bit.
 class SteadyRows {
  public:
-  SteadyRows(const QuadMap& map, const SampleShape& shape, int width, int height, SampleRuns& runs,
-             Image& target)
-      : perGrid_(_mm_setr_pd(map.m[0][0], map.m[1][0])),
-        perRow_(_mm_setr_pd(map.m[0][1], map.m[1][1])),
-        constant_(_mm_setr_pd(map.m[0][2], map.m[1][2])),
-        steps_(runs.SteadySteps()),
-        shapeRows_(shape, Fixed(map.m[0], steps_.u.bias), Fixed(map.m[1], steps_.v.bias),
-                   RoundsClose(map, width, height)),
+  SteadyRows(const MappedDraw& draw, SampleRuns& runs, Image& target)
+      : perGrid_(_mm_setr_pd(draw.map.m[0][0], draw.map.m[1][0])),
+        perRow_(_mm_setr_pd(draw.map.m[0][1], draw.map.m[1][1])),
+        constant_(_mm_setr_pd(draw.map.m[0][2], draw.map.m[1][2])),
+        steps_(draw.steps),
+        shapeRows_(draw.shapeRows),
         runs_(runs),
         target_(target),
         piecesPerRow_(target.width / kAffineStride + 2) {}
@@ -186,22 +196,6 @@ class SteadyRows {
   struct Piece {
     int y, x, n, grid;
   };
-
-  // The map of one coordinate in 16.16 units, as ShapeRows takes it.
-  static std::array<double, 3> Fixed(const double* m, double bias) {
-    return {m[0] * 65536.0, m[1] * 65536.0, m[2] * 65536.0 + bias};
-  }
-
-  // A piece's positions stay within reach of the doubles' and within a few
-  // hundred units of the map when no grid point it starts from lies near
-  // the bounds FixedStart clamps to: grid points lie within a piece of a
-  // covered pixel, whose position lies within the picture.
-  static bool RoundsClose(const QuadMap& map, int width, int height) {
-    const double farthest =
-        std::max(width, height) + 2 +
-        kAffineStride * std::max(std::fabs(map.m[0][0]), std::fabs(map.m[1][0]));
-    return farthest * 65536.0 < SampleRuns::kReach / 2;
-  }
 
   void Flush() {
     SampleRun* out = runs_.Reserve(count_);
@@ -244,8 +238,8 @@ class SteadyRows {
   }
 
   const __m128d perGrid_, perRow_, constant_;
-  const SampleRuns::Steps steps_;
-  const ShapeRows shapeRows_;
+  const SampleRuns::Steps& steps_;
+  const ShapeRows& shapeRows_;
   SampleRuns& runs_;
   Image& target_;
   const int piecesPerRow_;
@@ -269,9 +263,21 @@ bool MakeMappedDraw(const Image& target, Image& picture, const std::array<Point,
   out->corners = corners;
   out->bilinear = SmoothScaling();
   out->source = SampleSourceFor(picture, colorKey, ColorKey(), out->bilinear);
-  out->shape = &SampleShapeOf(picture, colorKey, out->bilinear);
   out->blend = blend;
+  out->edgeCount = EdgesOf(corners, target.height, &out->edges);
+  const QuadMap& map = out->map;
+  const int width = picture.width, height = picture.height;
+  out->steady = map.affine && SampleRuns::SteadySteps(width, height, out->bilinear, map.m[0][0],
+                                                      map.m[1][0], &out->steps);
+  if (out->steady)
+    out->shapeRows = ShapeRows(SampleShapeOf(picture, colorKey, out->bilinear),
+                               Fixed(map.m[0], out->steps.u.bias),
+                               Fixed(map.m[1], out->steps.v.bias), RoundsClose(map, width, height));
   return true;
+}
+
+Band RowsOf(const MappedDraw& draw, int height) {
+  return ClipRows(draw.rowBegin, draw.rowEnd, height);
 }
 
 void Draw(Image& target, const MappedDraw& draw, Band band) {
@@ -281,11 +287,11 @@ void Draw(Image& target, const MappedDraw& draw, Band band) {
   const QuadMap& map = draw.map;
   const int width = draw.picture->width, height = draw.picture->height;
   SampleRuns runs(width, height, draw.bilinear, draw.source, draw.blend);
-  if (map.affine) runs.SetSteady(map.m[0][0], map.m[1][0]);
-  RowSpans spans(draw.corners, target.height);
+  if (draw.steady) runs.SetSteady(draw.steps);
+  RowSpans spans(draw);
 #if defined(__SSE2__)
-  if (runs.Steady()) {
-    SteadyRows(map, *draw.shape, width, height, runs, target).Draw(spans, rowBegin, rowEnd);
+  if (draw.steady) {
+    SteadyRows(draw, runs, target).Draw(spans, rowBegin, rowEnd);
     return;
   }
 #endif

@@ -36,13 +36,14 @@ SampleRuns::~SampleRuns() {
   Flush();
 }
 
-void SampleRuns::SetSteady(double du, double dv) {
+bool SampleRuns::SteadySteps(int width, int height, bool bilinear, double du, double dv,
+                             Steps* out) {
   // A piece never walks past the end of its stretch.
   const double reach = kReach / kPieceSize;
-  if (std::fabs(du * 65536.0) >= reach || std::fabs(dv * 65536.0) >= reach) return;
-  steady_ = true;
-  du_ = FixedStep(du, kPieceSize);
-  dv_ = FixedStep(dv, kPieceSize);
+  if (std::fabs(du * 65536.0) >= reach || std::fabs(dv * 65536.0) >= reach) return false;
+  *out = {RangeFor(width, bilinear), RangeFor(height, bilinear), FixedStep(du, kPieceSize),
+          FixedStep(dv, kPieceSize)};
+  return true;
 }
 
 void SampleRuns::Add(uint32_t* dst, int offset, int n, double u, double v, double du, double dv) {

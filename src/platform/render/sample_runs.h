@@ -27,22 +27,27 @@ class SampleRuns {
              const BlendParams& params);
   ~SampleRuns();
 
-  // Lets every run step by (du, dv) texels per pixel, as in an affine draw,
-  // when no piece could overflow at those steps.
-  void SetSteady(double du, double dv);
-  bool Steady() const { return steady_; }
+  // For drawing whole rows at steady steps: what Add makes of a point's
+  // texel coordinates, and the steps of every run.
+  struct Steps {
+    FixedRange u, v;
+    int32_t du, dv;
+  };
+  // The steps of an affine draw of a picture of that size moving (du, dv)
+  // texels per pixel; false when a piece could overflow at those steps.
+  static bool SteadySteps(int width, int height, bool bilinear, double du, double dv, Steps* out);
+  // Lets every run take the steps SteadySteps gave for this picture.
+  void SetSteady(const Steps& steps) {
+    steady_ = true;
+    du_ = steps.du;
+    dv_ = steps.dv;
+  }
 
   // Draws n pixels from dst on, starting `offset` pixels past a point where
   // the texel coordinates are (u, v) and move by (du, dv) per pixel.
   void Add(uint32_t* dst, int offset, int n, double u, double v, double du, double dv);
 
-  // For drawing whole rows at steady steps: what Add makes of a point's
-  // texel coordinates, and room for the next run.
-  struct Steps {
-    FixedRange u, v;
-    int32_t du, dv;
-  };
-  Steps SteadySteps() const { return {u_, v_, du_, dv_}; }
+  // Room for the next run.
   SampleRun& NextRun() {
     if (count_ == kBatch) Flush();
     return runs_[count_++];

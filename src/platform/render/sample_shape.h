@@ -65,6 +65,7 @@ class ShapeRows {
   // u[0] x + u[1] y + u[2] (and v alike), before rounding. Unless
   // `roundsClose` (the draw's rounding keeps its positions within a few
   // hundred 16.16 units of these), every row is left whole.
+  ShapeRows() = default;
   ShapeRows(const SampleShape& shape, const std::array<double, 3>& u,
             const std::array<double, 3>& v, bool roundsClose);
 
