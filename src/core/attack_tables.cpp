@@ -1,7 +1,7 @@
-#include "shell/attack_tables.h"
+#include "core/attack_tables.h"
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/selection_state.h"
 
 CharacterAttackTable g_AttackTables[ATTACK_TABLE_SLOTS];
 

@@ -1,4 +1,4 @@
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "shell/digits.h"
+#include "core/digits.h"
 
 #include "platform/kit.h"
 

@@ -1,9 +1,9 @@
-#include "shell/glyph_text.h"
+#include "core/glyph_text.h"
 
 #include <cstdio>
 
+#include "core/shift_jis_table.h"
 #include "platform/kit.h"
-#include "shell/shift_jis_table.h"
 
 int32_t g_GlyphSheetsA[GLYPH_SHEETS];
 int32_t g_GlyphSheetsB[GLYPH_SHEETS];

@@ -1,4 +1,4 @@
-#include "shell/loop_state.h"
+#include "core/loop_state.h"
 
 int32_t g_SceneId = SCENE_OPENING_LOGO;
 int32_t g_SceneClock;
@@ -6,6 +6,9 @@ int32_t g_FrameCounter;
 uint8_t g_CaptureRequest;
 int32_t g_SlowMotionFrames;
 int32_t g_FreezeTimer;
+int32_t g_ScreenCapture;
+int32_t g_TransitionFade;
+int32_t g_QuitRequested;
 
 void ResetLoopState() {
   g_SceneId = SCENE_OPENING_LOGO;

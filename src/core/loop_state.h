@@ -1,8 +1,9 @@
 // The main loop's state that the scenes, the battle and the story read and
 // write: the scene that runs and its clock, the frame count, the freeze and
-// the slow motion the battle asks for, and the request to capture the screen
-// for a cross-fade. The main loop advances and acts on them; they live apart
-// from it so that the battle's simulation links without the scene table.
+// the slow motion the battle asks for, the request to capture the screen for
+// a cross-fade, the captured picture and its fade, and the request to quit.
+// The main loop advances and acts on them; they live apart from it so that
+// everything below the shell links without the scene table.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,19 @@ enum SceneId : int32_t {
   SCENE_STORY_ENDING = 21,
 };
 
+constexpr int32_t TRANSITION_FADE_FRAMES = 30;
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
 extern int32_t g_SceneId;
 extern int32_t g_SceneClock;
 extern int32_t g_FrameCounter;
 extern uint8_t g_CaptureRequest;
 extern int32_t g_SlowMotionFrames;
 extern int32_t g_FreezeTimer;
+extern int32_t g_ScreenCapture;
+extern int32_t g_TransitionFade;
+extern int32_t g_QuitRequested;
 
 // The frame counter as the wrapping 32-bit count it is: parity and
 // remainders taken from it stay right after 2^31 frames.

@@ -1,12 +1,12 @@
-#include "shell/music.h"
+#include "core/music.h"
 
 #include <cstdio>
 
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
 
 int32_t g_LoadingPicture;
 

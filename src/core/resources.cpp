@@ -1,14 +1,14 @@
-#include "shell/resources.h"
+#include "core/resources.h"
 
 #include <cstdio>
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/battle_objects.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
 
 int32_t g_GraphicSlots[GRAPHIC_SLOTS][GRAPHIC_SLOT_CELLS];
 int32_t g_ArenaLayers[ARENA_LAYERS];

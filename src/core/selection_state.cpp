@@ -1,4 +1,4 @@
-#include "frontend/selection_state.h"
+#include "core/selection_state.h"
 
 int32_t g_PlayerCount = 4;
 int32_t g_TeamMode;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 constexpr int CHARACTER_SELECT_IDS = 4;  // character ids 0-3 have costume marks
 constexpr int COSTUMES = 4;

@@ -1,10 +1,10 @@
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "core/input.h"
 #include "platform/kit.h"
-#include "shell/input.h"
 
 GameConfig g_GameConfig;
 DisplayConfig g_DisplayConfig;

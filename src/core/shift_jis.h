@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/shift_jis_table.h"
+#include "core/shift_jis_table.h"
 
 // Zero-terminated Shift-JIS bytes, never longer than the UTF-8 they came from.
 template <size_t N>

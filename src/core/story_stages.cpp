@@ -1,23 +1,20 @@
-#include "story/story_stages.h"
+#include "core/story_stages.h"
 
 #include <climits>
 #include <cstdio>
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
-#include "story/dialogue_script.h"
-#include "story/story_state.h"
 
 namespace {
 
 constexpr int32_t KEEP = INT32_MIN;  // the roster leaves this value as it is
 constexpr int32_t ROSTER_SLOTS = 3;
-constexpr int32_t STORY_TIME = 9900;
 
 struct StageRoster {
   int32_t players;
@@ -159,45 +156,4 @@ void SetStoryStartPositions(int32_t stage) {
     g_Players[s].y = place.y;
     if (place.heading != KEEP) g_Players[s].heading = place.heading;
   }
-}
-
-void PrepareStoryStage(int32_t stage) {
-  SetupStoryStage(stage);
-  LoadGameResources(RESOURCE_SET_BATTLE);
-  LoadGlyphSheets(stage);
-  LoadDialogueScript(stage);
-  StopMusicFile();
-  PlayArenaBgm(g_ArenaId, 0);
-}
-
-void BeginStoryRun(int32_t stage) {
-  g_StoryMode = 1;
-  g_StoryStage = stage;
-  g_StoryPhase = 1;
-  g_StoryFade = 0;
-  g_ContinueScreen = 0;
-  g_ContinueCursor = 0;
-  g_SceneId = SCENE_BATTLE;
-  g_SceneClock = 0;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_FreezeTimer = 0;
-  g_TimeLeft = STORY_TIME;
-  g_MatchWinner = 0;
-  g_RoundNumber = 0;
-  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
-    g_RoundWins[s] = 0;
-    g_AppearCounter[s] = 0;
-    g_CpuControlled[s] = 0;
-    g_Score[s] = 0;
-    g_MatchesWon[s] = 0;
-    g_DamageDealt[s] = 0;
-    g_ShotsFired[s] = 0;
-    g_ShotsHit[s] = 0;
-    g_KnockOuts[s] = 0;
-    g_BlocksBroken[s] = 0;
-    g_ItemsCollected[s] = 0;
-    g_SpecialItemLevel[s] = 0;
-  }
-  PrepareStoryStage(stage);
 }

@@ -1,10 +1,12 @@
-// The story mode's stages: rosters, start positions and portraits, and the
-// preparation that opens a stage's story sequence.
+// The story mode's stages: rosters, start positions and portraits, the part
+// of the story run that the battle needs. What opens a stage's story
+// sequence is the story's own (story/story_run.h).
 #pragma once
 
 #include <cstdint>
 
 constexpr int32_t STORY_LAST_STAGE = 16;
+constexpr int32_t STORY_TIME = 9900;  // the time of every story round
 
 // The roster of a stage: player count, characters, CPU slots, teams,
 // appearance counters and portrait sheets. Always clears the team mode.
@@ -15,12 +17,3 @@ void AdvanceStoryStage();
 void FreeStoryPortraits();
 // Places the players of a story round (called by the round start).
 void SetStoryStartPositions(int32_t stage);
-
-// What opens the story sequence of a stage, as the tally does it for every
-// stage after the first: the roster, the battle set, both glyph sets, the
-// stage's script and its story track.
-void PrepareStoryStage(int32_t stage);
-// Begins a story run in the battle scene at a stage: 0 plays the prologue,
-// an odd stage goes straight to that battle's dialogue. The run's match and
-// statistics start from nothing.
-void BeginStoryRun(int32_t stage);

@@ -1,4 +1,4 @@
-#include "story/story_state.h"
+#include "core/story_state.h"
 
 int32_t g_StoryMode;
 int32_t g_StoryStage;

@@ -1,4 +1,4 @@
-#include "shell/angles.h"
+#include "core/angles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "shell/attack_tables.h"
+#include "core/attack_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/selection_state.h"
 
 namespace {
 

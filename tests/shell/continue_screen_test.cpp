@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_objects.h"
 #include "battle/round_start.h"
+#include "core/battle_objects.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "frontend/menu_set.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
+#include "story/story_run.h"
 #include "story_fixture.h"
 
 namespace {

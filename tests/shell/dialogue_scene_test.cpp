@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/glyph_text.h"
+#include "core/input.h"
+#include "core/shift_jis.h"
+#include "core/story_stages.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
-#include "shell/input.h"
-#include "shell/shift_jis.h"
 #include "story/dialogue_script.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
 #include "story_fixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "battle/arena_map.h"
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/selection_state.h"
+#include "core/shift_jis.h"
+#include "core/story_state.h"
 #include "shell/main_loop.h"
-#include "shell/shift_jis.h"
-#include "story/story_state.h"
 #include "story_fixture.h"
 
 namespace {

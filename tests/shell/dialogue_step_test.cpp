@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
-#include "shell/glyph_text.h"
-#include "shell/input.h"
+#include "core/battle_objects.h"
+#include "core/glyph_text.h"
+#include "core/input.h"
+#include "core/selection_state.h"
+#include "core/shift_jis.h"
+#include "core/story_state.h"
 #include "shell/main_loop.h"
-#include "shell/shift_jis.h"
 #include "story/dialogue_script.h"
-#include "story/story_state.h"
 #include "story_fixture.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/resources.h"
+#include "core/story_state.h"
 #include "frontend/menu_set.h"
 #include "frontend/versus_result.h"
 #include "platform/render/image.h"
 #include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "story/story_state.h"
 #include "story_fixture.h"
 
 namespace {

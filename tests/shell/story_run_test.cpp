@@ -2,6 +2,8 @@
 // battle, the won battle's aftermath, the tally, and the next stage's
 // dialogue; the prologue into the first stage; and the lost first battle
 // that goes on all the same.
+#include "story/story_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,15 +11,14 @@
 #include <string>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/music.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/settings.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
 #include "story_fixture.h"
 
 namespace {

@@ -1,18 +1,18 @@
 // Story stages: each stage's roster, the step to the next stage, the start
 // positions of a story round and the portrait sheets.
-#include "story/story_stages.h"
+#include "core/story_stages.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
 
-#include "battle/battle_objects.h"
 #include "battle/round_start.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
-#include "story/story_state.h"
 #include "story_fixture.h"
 #include "support/standin_data.h"
 

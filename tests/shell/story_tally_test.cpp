@@ -7,16 +7,16 @@
 #include <climits>
 
 #include "battle/arena_map.h"
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/story_stages.h"
+#include "core/story_state.h"
 #include "frontend/versus_result.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
 #include "story_fixture.h"
 
 namespace {

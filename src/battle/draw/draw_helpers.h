@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "battle/draw/drawing_only.h"
-#include "shell/angles.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/numeric.h"
+#include "core/resources.h"
 
 // The picture of a cell of a battle-set sheet; none (-1) for a cell outside
 // the slot, which the kit refuses to draw.

@@ -1,23 +1,23 @@
 // The battle frame in its fixed order: the round clock or the story
 // sequence, the object update, the drawn frame, the countdowns after it and
 // the ways out of the battle.
-#include "battle/battle_scene.h"
+#include "battle/scene/battle_scene.h"
 
 #include "battle/battle_driver.h"
-#include "battle/draw/battle_renderer.h"
 #include "battle/round_start.h"
+#include "battle/scene/drawn_frame.h"
+#include "core/attack_tables.h"
+#include "core/glyph_text.h"
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_stages.h"
+#include "core/story_state.h"
 #include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/attack_tables.h"
-#include "shell/glyph_text.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 #include "story/dialogue_script.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
 
 namespace {
 

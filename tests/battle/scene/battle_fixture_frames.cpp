@@ -2,8 +2,8 @@
 // they sit apart from the rest of the fixture, which the simulation's own
 // suite links without the scenes and the drawing.
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
-#include "shell/loop_state.h"
+#include "battle/scene/battle_scene.h"
+#include "core/loop_state.h"
 
 void BattleTest::Frame() {
   UpdateBattleFrame();

@@ -1,4 +1,4 @@
-#include "battle/battle_invariants.h"
+#include "battle/scene/battle_invariants.h"
 
 #include <cmath>
 #include <sstream>
@@ -12,11 +12,11 @@
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"
-#include "frontend/selection_state.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "battle/arena_map.h"
-#include "battle/battle_objects.h"
 #include "battle/items.h"
+#include "core/battle_objects.h"
 
 class BattleWatch {
  public:

@@ -4,7 +4,7 @@
 
 #include "battle/attack_spawner.h"
 #include "battle/battle_fixture.h"
-#include "battle/battle_invariants.h"
+#include "battle/scene/battle_invariants.h"
 #include "battle/shot_placement.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
 #include "battle/round_start.h"
-#include "frontend/selection_state.h"
-#include "shell/attack_tables.h"
-#include "shell/main_loop.h"
+#include "battle/scene/battle_scene.h"
+#include "core/attack_tables.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 
 namespace {
 

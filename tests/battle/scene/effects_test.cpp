@@ -12,11 +12,11 @@
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
 
 namespace {
 

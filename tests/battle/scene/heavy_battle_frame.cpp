@@ -2,16 +2,16 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
-#include "battle/battle_objects.h"
-#include "battle/draw/battle_renderer.h"
 #include "battle/items.h"
-#include "frontend/selection_state.h"
+#include "battle/scene/drawn_frame.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 
 namespace testsupport {
 

@@ -4,10 +4,10 @@
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/draw/hud_fixture.h"
+#include "core/digits.h"
+#include "core/loop_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/digits.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
 
 namespace {
 

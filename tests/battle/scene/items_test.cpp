@@ -9,9 +9,9 @@
 
 #include "battle/arena_map.h"
 #include "battle/battle_fixture.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
 
 namespace {
 

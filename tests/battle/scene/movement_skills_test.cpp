@@ -11,10 +11,10 @@
 #include "battle/battle_fixture.h"
 #include "battle/player_movement.h"
 #include "battle/shot_geometry.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/input.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
-#include "shell/input.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
+#include "battle/scene/battle_scene.h"
 #include "battle/spell_cards.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "core/angles.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_driver.h"
-#include "battle/draw/battle_renderer.h"
 #include "battle/draw/drawing_fixture.h"
 #include "battle/draw/effect_drawing.h"
 #include "battle/draw/shot_drawing.h"
 #include "battle/effects.h"
-#include "shell/main_loop.h"
+#include "battle/scene/drawn_frame.h"
+#include "core/loop_state.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
+#include "battle/scene/battle_scene.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
 #include "platform/headless/headless.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
 
 namespace {
 

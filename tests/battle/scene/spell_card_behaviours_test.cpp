@@ -11,10 +11,10 @@
 #include "battle/shot_geometry.h"
 #include "battle/shot_placement.h"
 #include "battle/spell_cards.h"
-#include "frontend/selection_state.h"
-#include "shell/attack_tables.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "core/attack_tables.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
+#include "battle/scene/battle_scene.h"
 #include "battle/shot_placement.h"
-#include "shell/attack_tables.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "core/attack_tables.h"
+#include "core/input.h"
+#include "core/loop_state.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/battle_scene.h"
-#include "frontend/selection_state.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
+#include "battle/scene/battle_scene.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-# Fails when the battle simulation library refers to anything the battle
-# drawing library defines, or to a drawing operation of the kit or the shell
+# Fails when a library of the game refers to anything a higher library
+# defines, so that each links with the layers below it alone; and when the
+# battle simulation refers to a drawing operation of the kit or the core
 # (Draw..., the blend, tint, scaling, target and colour-key state, captures,
-# pixels); and when the simulation or the game core refers to anything the
-# drawing or the scenes library defines, so that the two link with the kit
-# alone. Run by the build with NM, SIMULATION, CORE, DRAWING and SCENES (the
-# four archives) and STAMP, the file written when the check passes.
+# pixels). Run by the build with NM, LAYERS (the layers' archives from the
+# bottom up, joined by "|"), SIMULATION (the simulation's archive) and STAMP,
+# the file written when the check passes.
 cmake_minimum_required(VERSION 3.25)
 
 # Symbols of an archive as "name type" lines.
@@ -50,25 +50,32 @@ function(crossings_of archive forbidden pattern out)
   set(${out} "${named}" PARENT_SCOPE)
 endfunction()
 
-defined_names(${DRAWING} drawn)
-defined_names(${SCENES} scened)
-set(beyond ${drawn} ${scened})
+string(REPLACE "|" ";" layers "${LAYERS}")
 
 # Mangled free functions: _Z, the name's length, the name.
 set(drawing_operation "^_Z[0-9]+(Draw|SetBlendMode|SetDrawTint|SetSmoothScaling|SetDrawTarget|ClearDrawTarget|CaptureDrawTarget|SetColorKey|PlotPixel)")
-crossings_of(${SIMULATION} drawn "${drawing_operation}" simulation_draws)
+set(no_names "")
+crossings_of(${SIMULATION} no_names "${drawing_operation}" simulation_draws)
 if(simulation_draws)
   message(FATAL_ERROR "The battle simulation (src/battle) draws; it names:\n  ${simulation_draws}\n"
                       "Drawing belongs in src/battle/draw or the battle scene.")
 endif()
 
-foreach(part IN ITEMS SIMULATION CORE)
-  crossings_of(${${part}} beyond "" needs)
-  if(needs)
-    get_filename_component(archive ${${part}} NAME)
-    message(FATAL_ERROR "${archive} must link with the simulation, the core and the kit alone; "
-                        "it names the scenes or the drawing:\n  ${needs}\n"
-                        "Move the state they share into the core, or the caller into the scenes.")
+# From the top down: every layer against all the names the layers above it
+# define.
+set(above "")
+list(REVERSE layers)
+foreach(archive IN LISTS layers)
+  if(above)
+    crossings_of(${archive} above "" needs)
+    if(needs)
+      get_filename_component(name ${archive} NAME)
+      message(FATAL_ERROR "${name} names what a higher layer defines:\n  ${needs}\n"
+                          "A layer links only the layers below it (src/CMakeLists.txt): move the "
+                          "shared part down or the caller up.")
+    endif()
   endif()
+  defined_names(${archive} defined)
+  list(APPEND above ${defined})
 endforeach()
 file(TOUCH ${STAMP})
