@@ -34,11 +34,11 @@
 
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_list.h"
+#include "battle/scene/heavy_battle_frame.h"
+#include "core/resources.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "platform/render/draw_queue.h"
-#include "shell/resources.h"
-#include "support/heavy_battle_frame.h"
 #include "support/standin_data.h"
 
 namespace {

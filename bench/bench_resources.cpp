@@ -18,15 +18,15 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "platform/log.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
-#include "frontend/selection_state.h"
-#include "shell/settings.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 
 namespace {
 

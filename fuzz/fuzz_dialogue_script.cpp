@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
-#include "shell/glyph_text.h"
-#include "shell/input.h"
+#include "core/battle_objects.h"
+#include "core/glyph_text.h"
+#include "core/input.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "story/dialogue_script.h"
-#include "story/story_state.h"
 
 namespace {
 

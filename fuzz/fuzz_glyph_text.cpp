@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/glyph_text.h"
+#include "core/glyph_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> text(data, data + size);

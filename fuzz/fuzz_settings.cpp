@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "core/input.h"
+#include "core/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const uint32_t kind : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {

@@ -102,7 +102,9 @@ suites build-asan env ASAN_OPTIONS=detect_leaks=1 \
 begin_stage "thread sanitizer"
 quietly bash scripts/build.sh tsan
 quietly env TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform \
-  --gtest_filter='SoundStress.*:RenderThreads*:HeavyFrameThreads.*'
+  --gtest_filter='SoundStress.*:RenderThreads*'
+quietly env TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_battle_scene \
+  --gtest_filter='HeavyFrameThreads.*'
 grep -E "^\[  PASSED  \]" "$(log_of "$stage")" | sed 's/^/  /'
 
 begin_stage "fuzz targets"

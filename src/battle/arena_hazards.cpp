@@ -2,11 +2,11 @@
 
 #include "battle/attack_spawner.h"
 #include "battle/effects.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // A hazard's characterId holds its kind.
 constexpr int16_t HAZARD_FALLING_OBJECT = 0;   // arenas 0 and 1

@@ -9,12 +9,12 @@
 #include "battle/items.h"
 #include "battle/shot_geometry.h"
 #include "battle/shot_hits.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
 
 int32_t g_MapCells[MAP_GRID_ROWS * MAP_COLUMNS];
 int32_t g_MapCols;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 constexpr int MAP_COLUMNS = 20;
 constexpr int MAP_ROWS = 15;

@@ -4,8 +4,8 @@
 
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // Stores the attack's animation variant in g_AttackAnimVariant and starts the
 // hops and the familiar launch that go with some attacks.

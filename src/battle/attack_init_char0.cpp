@@ -5,10 +5,10 @@
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
 
 namespace {
 

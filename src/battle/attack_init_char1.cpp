@@ -2,8 +2,8 @@
 // attack tables are their own.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 
 namespace {
 

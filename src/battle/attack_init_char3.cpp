@@ -2,9 +2,9 @@
 // from above the screen.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
+#include "core/angles.h"
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/resources.h"
 
 namespace {
 

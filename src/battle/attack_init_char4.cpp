@@ -2,8 +2,8 @@
 // familiar.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
-#include "shell/angles.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/resources.h"
 
 namespace {
 

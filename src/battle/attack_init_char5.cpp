@@ -2,8 +2,8 @@
 // the player's direction, and a growing field.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/resources.h"
 
 namespace {
 

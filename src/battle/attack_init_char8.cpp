@@ -3,10 +3,10 @@
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
 #include "battle/effects.h"
+#include "core/angles.h"
+#include "core/numeric.h"
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "battle/attack_initialisers.h"
 #include "battle/shot_geometry.h"
-#include "shell/angles.h"
-#include "shell/numeric.h"
+#include "core/angles.h"
+#include "core/numeric.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // One call of an initialiser. The source is read from a copy taken when the
 // call began: a follow-up shot may be spawned into the record of the shot

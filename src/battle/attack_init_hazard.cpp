@@ -1,8 +1,8 @@
 // The arena hazards' attacks; their shots belong to slot 4.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
-#include "frontend/selection_state.h"
-#include "shell/resources.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 
 namespace {
 

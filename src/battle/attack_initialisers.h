@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // source: whatever fired the attack (player, familiar, shot, hazard or a
 // stand-in record); it may be the very record the new shot went into.

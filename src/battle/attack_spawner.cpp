@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "battle/attack_initialisers.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/selection_state.h"
 
 ShotHitInfo g_ShotHitInfo[SHOT_CAPACITY];
 uint8_t g_ShotHitFlags[SHOT_CAPACITY][PLAYER_SLOTS];

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // The hit data of one shot, parallel to g_Shots (same index).
 struct ShotHitInfo {

@@ -2,8 +2,8 @@
 
 #include "battle/attack_animation.h"
 #include "battle/attack_spawner.h"
-#include "shell/attack_tables.h"
-#include "shell/input.h"
+#include "core/attack_tables.h"
+#include "core/input.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // driver applies to every player (gauge, bounds, wall impacts, timers,
 // knock-outs, ghosts), the round and match decisions, and the way into a
 // battle and the F1 way out. The frame that runs them is the battle scene's
-// (battle/battle_scene.h).
+// (battle/scene/battle_scene.h).
 #pragma once
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 constexpr int32_t KO_BURST_FRAMES = 120;
 constexpr int32_t CUT_IN_FRAMES = 280;

@@ -1,7 +1,7 @@
 #include "battle/block_hit_points.h"
 
-#include "frontend/selection_state.h"
-#include "shell/settings.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 
 int32_t BlockHitPoints(int32_t cellValue, int32_t arenaId) {
   // Arena 7's kind-3 block and a removed cell on arena 0 fall outside the

@@ -10,8 +10,8 @@
 #include "battle/movement_skills.h"
 #include "battle/player_movement.h"
 #include "battle/spell_cards.h"
-#include "shell/angles.h"
-#include "shell/input.h"
+#include "core/angles.h"
+#include "core/input.h"
 
 namespace {
 

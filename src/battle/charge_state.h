@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 void UpdateChargeState(BattleObject& player, int32_t slot);

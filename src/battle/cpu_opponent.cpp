@@ -5,13 +5,13 @@
 
 #include "battle/battle_driver.h"
 #include "battle/shot_geometry.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 enum CpuMode : int32_t {
   CPU_MODE_APPROACH = 0,

@@ -3,7 +3,7 @@
 #include "battle/attack_spawner.h"
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
-#include "shell/main_loop.h"
+#include "core/loop_state.h"
 
 namespace {
 

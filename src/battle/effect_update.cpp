@@ -2,10 +2,10 @@
 #include "battle/attack_spawner.h"
 #include "battle/effects.h"
 #include "battle/player_movement.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/resources.h"
 
 namespace {
 

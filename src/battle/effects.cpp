@@ -1,12 +1,12 @@
 #include "battle/effects.h"
 
 #include "battle/attack_spawner.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/settings.h"
 
 EffectRecord g_Effects[EFFECT_CAPACITY];
 int16_t g_EffectInUse[EFFECT_CAPACITY];

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 constexpr int EFFECT_CAPACITY = 512;
 

@@ -7,10 +7,10 @@
 #include "battle/effects.h"
 #include "battle/player_movement.h"
 #include "battle/shot_geometry.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "story/story_state.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/story_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 void UpdateFamiliarFollow(BattleObject& familiar, int32_t slot);
 void UpdateFamiliarLaunch(BattleObject& familiar, int32_t slot);

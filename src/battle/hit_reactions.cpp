@@ -5,9 +5,9 @@
 
 #include "battle/effects.h"
 #include "battle/player_movement.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 
 namespace {
 

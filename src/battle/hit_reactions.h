@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 void UpdateHitSlide(BattleObject& player, int32_t slot);
 void UpdateKnockdown(BattleObject& player, int32_t slot);

@@ -4,13 +4,13 @@
 
 #include "battle/arena_map.h"
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
 #include "battle/shot_geometry.h"
 #include "battle/shot_hits.h"
+#include "core/angles.h"
+#include "core/battle_objects.h"
+#include "core/numeric.h"
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
 
 ItemRecord g_Items[ITEM_CAPACITY];
 int16_t g_ItemState[ITEM_CAPACITY];

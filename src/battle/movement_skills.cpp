@@ -9,11 +9,11 @@
 #include "battle/effects.h"
 #include "battle/player_movement.h"
 #include "battle/shot_geometry.h"
+#include "core/angles.h"
+#include "core/input.h"
+#include "core/numeric.h"
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/input.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 void UpdateDashSkill(BattleObject& player, int32_t slot);
 void UpdateWarpSkill(BattleObject& player, int32_t slot);

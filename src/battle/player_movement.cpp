@@ -6,8 +6,8 @@
 #include "battle/effects.h"
 #include "battle/movement_skills.h"
 #include "battle/spell_cards.h"
-#include "shell/angles.h"
-#include "shell/input.h"
+#include "core/angles.h"
+#include "core/input.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // Eases a velocity toward a target: v = (b x v + c x target) / (b + c).
 void BlendVelocity(float& vx, float& vy, float targetX, float targetY, int32_t b, int32_t c);

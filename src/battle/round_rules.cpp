@@ -3,17 +3,17 @@
 #include "battle/round_rules.h"
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
 #include "battle/round_start.h"
+#include "core/attack_tables.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_stages.h"
+#include "core/story_state.h"
 #include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
-#include "shell/attack_tables.h"
-#include "shell/loop_state.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 #include "story/dialogue_script.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
 
 namespace {
 

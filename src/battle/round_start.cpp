@@ -6,10 +6,10 @@
 #include "battle/arena_map.h"
 #include "battle/effects.h"
 #include "battle/items.h"
-#include "frontend/selection_state.h"
-#include "shell/main_loop.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/story_stages.h"
+#include "core/story_state.h"
 
 namespace {
 

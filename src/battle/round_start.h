@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // Resets one slot; for slot 3 it then resets the round (pools, block damage,
 // freeze, the arena's map and overhead hazard, story start positions).

@@ -6,9 +6,9 @@
 #include "battle/battle_driver.h"
 #include "battle/items.h"
 #include "battle/player_movement.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/numeric.h"
+#include "core/angles.h"
+#include "core/numeric.h"
+#include "core/selection_state.h"
 
 namespace {
 

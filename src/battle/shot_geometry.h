@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // The object's velocity: speed along angle (negative speeds go against it).
 void SetVelocityAlong(BattleObject& object, int32_t angle, float speed);

@@ -5,11 +5,11 @@
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 
 namespace {
 

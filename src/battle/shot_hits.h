@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // Called by UpdateShot after the shot has moved, only while its z > -12.
 // True when the shot hit a player or a hazard: the shot's update ends there,

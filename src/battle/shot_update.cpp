@@ -5,10 +5,10 @@
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
 #include "battle/shot_hits.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/numeric.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 void UpdateShot(BattleObject& shot, int32_t shotIndex);

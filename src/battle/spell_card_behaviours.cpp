@@ -6,10 +6,10 @@
 #include "battle/player_movement.h"
 #include "battle/shot_geometry.h"
 #include "battle/spell_cards.h"
-#include "shell/angles.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 
 // Every card is a script over the player's state timer t, as it stood when
 // the update began: the first update (SPELL_CARD_START_TIMER) sets the

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 void UpdateSpellCardChar0Variant0(BattleObject& player, int32_t slot);
 void UpdateSpellCardChar0Variant1(BattleObject& player, int32_t slot);

@@ -6,8 +6,8 @@
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 // The state timer on the first update of a spell card (the script then sets
 // the card's length) and on the update a power-up starts.

@@ -3,11 +3,11 @@
 #include "battle/time_out.h"
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "frontend/arena_select.h"
 
 #include "battle/battle_driver.h"
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "frontend/scene_change.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
 
 int32_t g_StartCountdown;
 

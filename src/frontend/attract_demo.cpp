@@ -1,15 +1,15 @@
 #include "frontend/attract_demo.h"
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
 
 namespace {
 

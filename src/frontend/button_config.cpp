@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
+#include "core/glyph_text.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/settings.h"
+#include "core/shift_jis.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "frontend/options.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
-#include "shell/shift_jis.h"
 
 int32_t g_ButtonConfigCursor[INPUT_SLOTS];
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/input.h"
+#include "core/input.h"
 
 constexpr int32_t BUTTON_CONFIG_ROWS = 6;
 constexpr int32_t BUTTON_CONFIG_ROW_BACK = 5;

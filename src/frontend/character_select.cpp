@@ -1,19 +1,19 @@
 #include "frontend/character_select.h"
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/story_stages.h"
+#include "core/story_state.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/menu_input.h"
 #include "frontend/scene_change.h"
 #include "frontend/select_cursors.h"
 #include "frontend/select_panels.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/loop_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
 
 namespace {
 

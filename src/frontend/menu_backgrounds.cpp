@@ -1,9 +1,9 @@
 #include "frontend/menu_backgrounds.h"
 
+#include "core/angles.h"
+#include "core/loop_state.h"
 #include "frontend/menu_set.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/input.h"
+#include "core/input.h"
 
 inline bool UpPressed(int32_t slot) {
   return g_HeldUp[slot] == 1;

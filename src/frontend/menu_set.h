@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/resources.h"
 
 enum MenuSheet : int32_t {
   MENU_G_O2 = 0,

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/settings.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "frontend/options.h"
 
+#include "core/glyph_text.h"
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/settings.h"
+#include "core/shift_jis.h"
 #include "frontend/button_config.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
-#include "shell/shift_jis.h"
 
 int32_t g_OptionsCursor;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/main_loop.h"
+#include "core/loop_state.h"
 
 enum SceneChangeCode : int32_t {
   CHANGE_CODE_A = -9,

@@ -1,9 +1,9 @@
 #include "frontend/select_cursors.h"
 
+#include "core/resources.h"
+#include "core/selection_state.h"
 #include "frontend/menu_input.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/resources.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "frontend/select_panels.h"
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/angles.h"
+#include "core/battle_objects.h"
+#include "core/digits.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 #include "frontend/character_select.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_set.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/digits.h"
-#include "shell/main_loop.h"
 
 namespace {
 

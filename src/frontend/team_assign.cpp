@@ -3,15 +3,15 @@
 #include <cstdint>
 
 #include "battle/battle_driver.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "frontend/scene_change.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
 
 namespace {
 

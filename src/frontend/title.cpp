@@ -2,18 +2,18 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/glyph_text.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
 #include "frontend/attract_demo.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "frontend/scene_change.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
 
 namespace {
 

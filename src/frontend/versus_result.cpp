@@ -4,19 +4,19 @@
 
 #include "battle/arena_map.h"
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/digits.h"
+#include "core/glyph_text.h"
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/numeric.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
-#include "frontend/selection_state.h"
 #include "frontend/victory_quotes.h"
 #include "platform/kit.h"
-#include "shell/digits.h"
-#include "shell/glyph_text.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 
 int32_t g_QuoteIndex;
 int32_t g_ResultStatsPage;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/shift_jis.h"
+#include "core/shift_jis.h"
 
 constexpr int32_t QUOTE_CHARACTERS = 12;
 constexpr int32_t QUOTES_PER_CHARACTER = 6;

@@ -1,18 +1,15 @@
 #include "shell/main_loop.h"
 
-#include "battle/battle_objects.h"
 #include "battle/cpu_opponent.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/digits.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/digits.h"
-#include "shell/input.h"
-#include "shell/resources.h"
 #include "shell/scenes.h"
-#include "shell/settings.h"
 
-int32_t g_ScreenCapture;
-int32_t g_TransitionFade;
-int32_t g_QuitRequested;
 int32_t g_FramesPerSecond;
 int32_t g_FpsFrameCount;
 uint32_t g_FpsLastPublishMs;

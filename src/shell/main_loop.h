@@ -5,17 +5,11 @@
 
 #include <cstdint>
 
-#include "shell/loop_state.h"
+#include "core/loop_state.h"
 
 constexpr double FRAME_PERIOD_US = 16666.666666666668;
 constexpr int SLOW_MOTION_WAIT_MS = 51;
-constexpr int32_t TRANSITION_FADE_FRAMES = 30;
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 
-extern int32_t g_ScreenCapture;
-extern int32_t g_TransitionFade;
-extern int32_t g_QuitRequested;
 extern int32_t g_FramesPerSecond;
 extern int32_t g_FpsFrameCount;
 extern uint32_t g_FpsLastPublishMs;

@@ -3,19 +3,19 @@
 #include <cstdint>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/round_start.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/glyph_text.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_stages.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
-#include "story/story_stages.h"
 
 namespace {
 

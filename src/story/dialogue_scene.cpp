@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/music.h"
+#include "core/numeric.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/music.h"
-#include "shell/numeric.h"
-#include "shell/settings.h"
 #include "story/dialogue_script.h"
-#include "story/story_state.h"
 
 namespace {
 

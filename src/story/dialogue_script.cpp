@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "battle/arena_map.h"
-#include "battle/battle_objects.h"
-#include "frontend/selection_state.h"
+#include "core/battle_objects.h"
+#include "core/glyph_text.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "story/story_end.h"
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/story_state.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "frontend/versus_result.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
 #include "story/story_music.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "story/story_music.h"
 
+#include "core/numeric.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/numeric.h"
-#include "shell/settings.h"
 
 namespace {
 

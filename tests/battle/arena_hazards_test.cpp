@@ -10,11 +10,11 @@
 #include "battle/attack_spawner.h"
 #include "battle/battle_fixture.h"
 #include "battle/shot_hits.h"
-#include "frontend/selection_state.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
 
 namespace {
 

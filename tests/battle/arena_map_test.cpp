@@ -12,10 +12,10 @@
 #include "battle/battle_fixture.h"
 #include "battle/block_hit_points.h"
 #include "battle/shot_placement.h"
-#include "frontend/selection_state.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
 
 namespace {
 

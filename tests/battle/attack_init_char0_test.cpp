@@ -7,9 +7,9 @@
 #include "battle/attack_initialisers.h"
 #include "battle/attack_release.h"
 #include "battle/attack_spawner.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
 
 namespace {
 

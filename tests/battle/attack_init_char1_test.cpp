@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/attack_release.h"
-#include "shell/main_loop.h"
+#include "core/loop_state.h"
 
 namespace {
 

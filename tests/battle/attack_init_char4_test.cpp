@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/attack_release.h"
-#include "shell/angles.h"
+#include "core/angles.h"
 
 namespace {
 

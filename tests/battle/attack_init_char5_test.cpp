@@ -4,8 +4,8 @@
 
 #include "battle/attack_release.h"
 #include "battle/attack_spawner.h"
+#include "core/angles.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/attack_release.h"
+#include "core/angles.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
 
 namespace {
 

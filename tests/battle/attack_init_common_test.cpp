@@ -9,10 +9,10 @@
 
 #include "battle/attack_initialisers.h"
 #include "battle/attack_release.h"
+#include "core/angles.h"
+#include "core/resources.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/resources.h"
 
 namespace {
 

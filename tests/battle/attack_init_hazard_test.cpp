@@ -3,7 +3,7 @@
 
 #include "battle/attack_release.h"
 #include "battle/attack_spawner.h"
-#include "frontend/selection_state.h"
+#include "core/selection_state.h"
 
 namespace {
 

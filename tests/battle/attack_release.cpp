@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/attack_spawner.h"
-#include "shell/attack_tables.h"
+#include "core/attack_tables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/battle_fixture.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 constexpr float SOURCE_X = 300.0f;
 constexpr float SOURCE_Y = 200.0f;

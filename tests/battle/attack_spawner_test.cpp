@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/selection_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "shell/attack_tables.h"
-#include "shell/input.h"
+#include "core/attack_tables.h"
+#include "core/input.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/round_start.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
-#include "shell/input.h"
-#include "shell/loop_state.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 
 namespace {
 

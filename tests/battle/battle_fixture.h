@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 #include "support/headless_kit.h"
 
 class BattleTest : public testsupport::HeadlessKit {

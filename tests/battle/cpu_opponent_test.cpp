@@ -11,11 +11,11 @@
 #include <cstdint>
 
 #include "battle/battle_fixture.h"
-#include "frontend/selection_state.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
 
 namespace {
 

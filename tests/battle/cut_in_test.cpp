@@ -8,9 +8,9 @@
 #include "battle/battle_fixture.h"
 #include "battle/round_rules.h"
 #include "battle/round_start.h"
-#include "frontend/selection_state.h"
-#include "shell/attack_tables.h"
-#include "shell/loop_state.h"
+#include "core/attack_tables.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 
 namespace {
 

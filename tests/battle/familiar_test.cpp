@@ -8,8 +8,8 @@
 
 #include "battle/arena_map.h"
 #include "battle/battle_fixture.h"
-#include "shell/attack_tables.h"
-#include "story/story_state.h"
+#include "core/attack_tables.h"
+#include "core/story_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "shell/angles.h"
-#include "shell/main_loop.h"
+#include "core/angles.h"
+#include "core/loop_state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "battle/battle_fixture.h"
-#include "shell/angles.h"
-#include "shell/input.h"
+#include "core/angles.h"
+#include "core/input.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "battle/battle_fixture.h"
 #include "battle/effects.h"
 #include "battle/items.h"
-#include "frontend/selection_state.h"
-#include "shell/main_loop.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 
 namespace {
 

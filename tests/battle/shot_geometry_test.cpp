@@ -6,8 +6,8 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/shot_placement.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
+#include "core/angles.h"
+#include "core/selection_state.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "battle/battle_fixture.h"
 #include "battle/shot_geometry.h"
 #include "battle/shot_placement.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/selection_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "battle/shot_placement.h"
 
-#include "frontend/selection_state.h"
+#include "core/selection_state.h"
 
 BattleObject& PlaceShot(int32_t index, const ShotSetup& setup) {
   BattleObject& shot = g_Shots[index];

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 
 struct ShotSetup {
   int32_t slot = 0;

@@ -7,10 +7,10 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "frontend/selection_state.h"
-#include "shell/loop_state.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 
 namespace {
 

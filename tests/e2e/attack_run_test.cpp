@@ -8,10 +8,10 @@
 #include <map>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/input.h"
 #include "in_process_battle.h"
 #include "platform/headless/headless.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
 #include "headless_tool.h"
 #include "in_process_battle.h"
 #include "shell/main_loop.h"

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "battle/battle_driver.h"
+#include "core/glyph_text.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "frontend/options.h"
-#include "frontend/selection_state.h"
 #include "in_process_battle.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/glyph_text.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 #include "support/standin_data.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/angles.h"
+#include "core/battle_objects.h"
 #include "in_process_battle.h"
-#include "shell/angles.h"
 #include "shell/main_loop.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include <sstream>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/input.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
 #include "support/standin_data.h"
 
 void InProcessBattle::SetUp() {

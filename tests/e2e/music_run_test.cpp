@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/music.h"
+#include "core/settings.h"
 #include "frontend/versus_result.h"
 #include "in_process_battle.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/settings.h"
 #include "support/standin_data.h"
 
 namespace {

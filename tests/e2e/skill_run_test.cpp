@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_objects.h"
 #include "battle/effects.h"
+#include "core/battle_objects.h"
 #include "in_process_battle.h"
 #include "platform/headless/headless.h"
 #include "shell/main_loop.h"

@@ -8,14 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/glyph_text.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/shift_jis.h"
 #include "frontend/options.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "screens_kit.h"
-#include "shell/glyph_text.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/shift_jis.h"
 
 namespace {
 

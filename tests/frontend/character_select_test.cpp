@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 #include "frontend/menu_cursor.h"
-#include "frontend/selection_state.h"
 #include "frontend_kit.h"
-#include "shell/main_loop.h"
 
 namespace {
 

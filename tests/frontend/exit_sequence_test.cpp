@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/loop_state.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
 #include "screens_kit.h"
-#include "shell/main_loop.h"
 
 namespace {
 

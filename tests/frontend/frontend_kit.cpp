@@ -2,7 +2,12 @@
 
 #include <string>
 
-#include "battle/battle_objects.h"
+#include "core/angles.h"
+#include "core/battle_objects.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "frontend/arena_select.h"
 #include "frontend/attract_demo.h"
 #include "frontend/button_config.h"
@@ -13,14 +18,9 @@
 #include "frontend/opening_logo.h"
 #include "frontend/options.h"
 #include "frontend/player_count.h"
-#include "frontend/selection_state.h"
 #include "frontend/team_assign.h"
 #include "frontend/title.h"
 #include "frontend/versus_result.h"
-#include "shell/angles.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "story/story_state.h"
 #include "support/picture_files.h"
 
 void RunFrontendScene(int32_t sceneId) {

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/menu_set.h"
-#include "frontend/selection_state.h"
 #include "platform/kit.h"
 #include "screens_kit.h"
-#include "shell/main_loop.h"
 #include "standin_colors.h"
 #include "support/pixel_colors.h"
 

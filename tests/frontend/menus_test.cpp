@@ -2,13 +2,13 @@
 // drawing on the frames that carry out a scene change.
 #include <gtest/gtest.h>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_cursor.h"
-#include "frontend/selection_state.h"
 #include "frontend_kit.h"
-#include "shell/main_loop.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <string>
 
+#include "core/glyph_text.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/settings.h"
+#include "core/shift_jis.h"
 #include "frontend/button_config.h"
 #include "frontend/menu_cursor.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
 #include "screens_kit.h"
-#include "shell/glyph_text.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
-#include "shell/shift_jis.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 #include "support/standin_data.h"
 
 void ScreensKit::SetUp() {

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "frontend/selection_state.h"
+#include "core/selection_state.h"
 #include "frontend_kit.h"
 
 namespace {

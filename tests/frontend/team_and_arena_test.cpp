@@ -4,13 +4,13 @@
 
 #include <vector>
 
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/selection_state.h"
 #include "frontend/arena_select.h"
 #include "frontend/menu_cursor.h"
-#include "frontend/selection_state.h"
 #include "frontend_kit.h"
 #include "platform/render/image.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <set>
 #include <tuple>
 
-#include "battle/battle_objects.h"
+#include "core/battle_objects.h"
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/selection_state.h"
 #include "frontend/attract_demo.h"
 #include "frontend/menu_cursor.h"
-#include "frontend/selection_state.h"
 #include "frontend_kit.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_objects.h"
 #include "battle/draw/draw_list.h"
-#include "shell/attack_tables.h"
+#include "core/attack_tables.h"
+#include "core/battle_objects.h"
 #include "shell/state_hash.h"
 #include "shell/state_record.h"
 #include "state_diff.h"

@@ -1,48 +1,27 @@
 // Drawing the back buffer on several threads gives, pixel for pixel, what
-// one thread gives: every draw operation under every blend mode, the heavy
-// battle frame, and pictures changed while draws of them still wait.
-#include <filesystem>
+// one thread gives: every draw operation under every blend mode, and
+// pictures changed while draws of them still wait (the heavy battle frame's
+// run is in tests/battle/scene).
+#include "support/render_threads.h"
+
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/render/draw_queue.h"
 #include "render_fixture.h"
 #include "support/headless_kit.h"
-#include "support/heavy_battle_frame.h"
-#include "support/standin_data.h"
 
 namespace render_test {
 namespace {
 
-using Pixels = std::vector<uint32_t>;
-
-// Empty when the frames match, else where and how they first differ.
-std::string FirstDifference(const Pixels& expected, const Pixels& seen) {
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i] == seen[i]) continue;
-    std::ostringstream out;
-    out << "pixel " << i % 640 << "," << i / 640 << ": 0x" << std::hex << seen[i]
-        << " where one thread gives 0x" << expected[i];
-    return out.str();
-  }
-  return "";
-}
-
-constexpr int kThreadCounts[] = {2, 3, 4};
-
-// Puts back the thread count the run started with, for the tests after.
-class KeptThreadCount {
- public:
-  ~KeptThreadCount() { kit::UseRenderThreads(count_); }
-
- private:
-  const int count_ = kit::RenderThreads();
-};
+using testsupport::FirstDifference;
+using testsupport::KeptThreadCount;
+using testsupport::kThreadCounts;
+using testsupport::Pixels;
 
 class RenderThreadsTest : public RenderTest {
  protected:
@@ -252,47 +231,6 @@ TEST(RenderThreadCount, ComesFromTheEnvironmentOrTheCores) {
   for (const Case& c : cases)
     EXPECT_EQ(kit::RenderThreadsFor(c.value, c.cores), c.expected)
         << (c.value ? c.value : "unset") << " on " << c.cores << " cores";
-}
-
-// The battle frame with the most drawing in it, and the frames after it as
-// its animations move on.
-class HeavyFrameThreads : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = testsupport::FreshWorkDir("heavy-frame");
-    testsupport::LinkStandinResource(dir_);
-    previousDir_ = kit::StartDirectory();
-    testsupport::StartHeavyFrameKit(dir_);
-  }
-  static void TearDownTestSuite() {
-    ShutdownKit();
-    kit::RemoveAllImages();
-    kit::SetStartDirectory(previousDir_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  static inline std::string dir_, previousDir_;
-  KeptThreadCount kept_;
-};
-
-TEST_F(HeavyFrameThreads, EveryPixelIsWhatOneThreadGives) {
-  constexpr int kFrames = 3;
-  auto frames = [](int threads) {
-    kit::UseRenderThreads(threads);
-    testsupport::SetUpHeavyFrame(testsupport::kFrameAll);
-    std::vector<Pixels> drawn;
-    for (int f = 0; f < kFrames; ++f) {
-      testsupport::DrawHeavyFrame();
-      drawn.push_back(kit::BackBuffer().pixels);
-    }
-    return drawn;
-  };
-  const std::vector<Pixels> one = frames(1);
-  for (int threads : kThreadCounts) {
-    const std::vector<Pixels> many = frames(threads);
-    for (int f = 0; f < kFrames; ++f)
-      EXPECT_EQ(FirstDifference(one[f], many[f]), "") << threads << " threads, frame " << f;
-  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // landed where.
 #include <gtest/gtest.h>
 
-#include "shell/digits.h"
+#include "core/digits.h"
 #include "standin_colors.h"
 #include "standin_kit.h"
 

@@ -1,4 +1,4 @@
-#include "shell/digits.h"
+#include "core/digits.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/digits.h"
+#include "core/input.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/digits.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
 
 void GameFixture::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -1,11 +1,11 @@
-#include "shell/glyph_text.h"
+#include "core/glyph_text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "shell/shift_jis.h"
+#include "core/shift_jis.h"
 #include "standin_colors.h"
 #include "standin_kit.h"
 #include "support/picture_files.h"

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "frontend/selection_state.h"
+#include "core/input.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "game_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/input.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "shell/music.h"
+#include "core/music.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
 #include "standin_kit.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/resources.h"
+#include "core/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_objects.h"
 #include "catalogue.h"
-#include "frontend/selection_state.h"
-#include "shell/attack_tables.h"
-#include "shell/music.h"
-#include "shell/settings.h"
+#include "core/attack_tables.h"
+#include "core/battle_objects.h"
+#include "core/music.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "standin_colors.h"
 #include "standin_kit.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
 #include "game_fixture.h"
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/log.h"
-#include "shell/input.h"
 #include "support/ended_process.h"
 
 namespace {

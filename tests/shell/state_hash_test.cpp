@@ -12,20 +12,20 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
-#include "battle/battle_objects.h"
 #include "battle/effects.h"
 #include "battle/items.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/battle_objects.h"
+#include "core/glyph_text.h"
+#include "core/input.h"
+#include "core/music.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
-#include "shell/glyph_text.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST(StateHashTest, PaddingBytesNeverEnter) {
 // Every header of the game's own code, wherever it sits in its folder.
 std::vector<std::filesystem::path> GameHeaders() {
   std::vector<std::filesystem::path> headers;
-  for (const char* folder : {"shell", "battle", "frontend", "story"}) {
+  for (const char* folder : {"core", "shell", "battle", "frontend", "story"}) {
     const std::filesystem::path root = std::filesystem::path(KORVANTH_SOURCE_DIR) / "src" / folder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (entry.is_regular_file() && entry.path().extension() == ".h")

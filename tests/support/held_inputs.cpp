@@ -1,6 +1,6 @@
 #include "held_inputs.h"
 
-#include "shell/input.h"
+#include "core/input.h"
 
 namespace {
 

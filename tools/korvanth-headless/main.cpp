@@ -19,8 +19,9 @@
 
 #include "battle/battle_driver.h"
 #include "battle_setup.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "frontend/attract_demo.h"
-#include "frontend/selection_state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -30,8 +31,7 @@
 #include "shell/state_hash.h"
 #include "shell/state_record.h"
 #include "state_file.h"
-#include "story/story_stages.h"
-#include "story/story_state.h"
+#include "story/story_run.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "battle/draw/draw_helpers.h"
 #include "battle/draw/draw_list.h"
 #include "battle/draw/object_drawing.h"
-#include "frontend/selection_state.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "battle/draw/battle_overlays.h"
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/draw/sprite_cells.h"
+#include "core/battle_objects.h"
+#include "core/digits.h"
+#include "core/loop_state.h"
 #include "platform/kit.h"
-#include "shell/digits.h"
-#include "shell/main_loop.h"
 
 namespace {
 

@@ -9,14 +9,11 @@
 #include "battle/draw/hud.h"
 #include "battle/draw/object_drawing.h"
 #include "battle/draw/shot_drawing.h"
-#include "battle/time_out.h"
-#include "frontend/selection_state.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
-#include "story/continue_screen.h"
-#include "story/dialogue_scene.h"
-#include "story/story_state.h"
 
 namespace {
 
@@ -82,10 +79,6 @@ void DrawSectionsOnTop(int32_t d) {
   DrawHeadUpDisplay(d);
   if (g_RoundClock >= 0 && g_RoundClock < ROUND_INTRO_FRAMES) DrawRoundIntro(d);
   if (g_RoundEndTimer > 0) DrawRoundEnd(d);
-  if (g_StoryPhase > 0) DrawStoryDialogue();
-  if (g_TransitionFade > 0) DrawRoundCrossFade(d);
-  UpdateRoundTime();
-  if (g_ContinueScreen > 0) UpdateContinueScreen();
 }
 
 }  // namespace
@@ -97,15 +90,15 @@ int32_t TakeShakeOffset() {
   return static_cast<int32_t>(static_cast<float>(1 - 2 * (s % 2)) * static_cast<float>(s) * 0.5f);
 }
 
-void DrawBattleFrame() {
-  const int32_t d = TakeShakeOffset();
+bool DrawBattlePicture(int32_t d) {
   g_ForegroundEffectCount = 0;
   const int32_t count = BuildDrawList(g_PlayerCount);
   if (IsKeyDown(KEY_F1) == 1) {
     LeaveForTitle();
-    return;
+    return false;
   }
   DrawBackground(d);
   DrawEntries(count, d);
   DrawSectionsOnTop(d);
+  return true;
 }

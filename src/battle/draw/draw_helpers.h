@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
 #include "battle/draw/drawing_only.h"
-#include "shell/angles.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
+#include "core/angles.h"
+#include "core/battle_objects.h"
+#include "core/numeric.h"
+#include "core/resources.h"
 
 // The picture of a cell of a battle-set sheet; none (-1) for a cell outside
 // the slot, which the kit refuses to draw.

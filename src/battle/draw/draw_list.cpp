@@ -4,8 +4,8 @@
 #include "battle/attack_spawner.h"
 #include "battle/block_hit_points.h"
 #include "battle/items.h"
-#include "frontend/selection_state.h"
-#include "shell/settings.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 
 BattleObject g_DrawList[DRAW_LIST_CAPACITY];
 int32_t g_DrawListCount;

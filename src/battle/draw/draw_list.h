@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
 #include "battle/draw/drawing_only.h"
 #include "battle/effects.h"
+#include "core/battle_objects.h"
 
 enum DrawClass : int16_t {
   DRAW_CLASS_PLAYER = 0,

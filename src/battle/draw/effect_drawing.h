@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
 #include "battle/draw/drawing_only.h"
+#include "core/battle_objects.h"
 
 void DrawEffectEntry(BattleObject& entry, int32_t d);
 void DrawForegroundEffects(int32_t d);

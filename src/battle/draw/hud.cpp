@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "battle/battle_driver.h"
-#include "battle/battle_objects.h"
+#include "core/angles.h"
+#include "core/battle_objects.h"
+#include "core/digits.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/resources.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/digits.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/draw/sprite_cells.h"
+#include "core/loop_state.h"
+#include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
-#include "story/story_state.h"
 
 namespace {
 

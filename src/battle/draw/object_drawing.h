@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
 #include "battle/draw/drawing_only.h"
+#include "core/battle_objects.h"
 
 void DrawPlayerEntry(BattleObject& entry, int32_t d);
 void DrawFamiliarEntry(BattleObject& entry, int32_t d);

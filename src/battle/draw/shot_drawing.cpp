@@ -4,8 +4,8 @@
 
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
+#include "core/loop_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
 
 namespace {
 

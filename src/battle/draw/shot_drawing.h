@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
 #include "battle/draw/drawing_only.h"
+#include "core/battle_objects.h"
 
 // Draws a live shot's entry (and its trail) with the frame's shake offset d.
 // Changes nothing but the entry itself.

@@ -6,14 +6,14 @@
 #include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/loop_state.h"
+#include "core/numeric.h"
+#include "core/resources.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
-#include "shell/main_loop.h"
-#include "shell/numeric.h"
-#include "shell/resources.h"
-#include "shell/settings.h"
 
 namespace sprite_cells {
 

@@ -3,7 +3,7 @@
 #include "battle/draw/sprite_cells.h"
 
 #include "battle/draw/sprite_cell_motion.h"
-#include "shell/main_loop.h"
+#include "core/loop_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "battle/battle_objects.h"
 #include "battle/draw/drawing_only.h"
+#include "core/battle_objects.h"
 
 // The sheet cell of the object as drawn now. object is the drawn copy of a
 // player, or a real player record (the familiar's power-up look passes flag

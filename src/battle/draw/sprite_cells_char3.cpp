@@ -4,7 +4,7 @@
 #include "battle/draw/draw_helpers.h"
 #include "battle/draw/sprite_cell_motion.h"
 #include "battle/draw/sprite_cells.h"
-#include "shell/angles.h"
+#include "core/angles.h"
 
 using namespace sprite_cells;
 

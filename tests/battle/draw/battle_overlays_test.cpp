@@ -10,9 +10,9 @@
 #include "battle/battle_driver.h"
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/drawing_fixture.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
 
 namespace {
 

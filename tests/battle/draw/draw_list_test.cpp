@@ -14,8 +14,8 @@
 #include "battle/block_hit_points.h"
 #include "battle/effects.h"
 #include "battle/items.h"
-#include "frontend/selection_state.h"
-#include "shell/settings.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 
 namespace {
 

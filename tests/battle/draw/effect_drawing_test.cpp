@@ -13,8 +13,8 @@
 #include "battle/draw/draw_list.h"
 #include "battle/draw/drawing_fixture.h"
 #include "battle/effects.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 
 namespace {
 

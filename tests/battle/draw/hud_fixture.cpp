@@ -1,7 +1,7 @@
 #include "battle/draw/hud_fixture.h"
 
+#include "core/resources.h"
 #include "platform/kit.h"
-#include "shell/resources.h"
 #include "standin_colors.h"
 #include "support/standin_data.h"
 

@@ -7,10 +7,10 @@
 #include "battle/draw/drawing_fixture.h"
 #include "battle/draw/hud.h"
 #include "battle/draw/hud_fixture.h"
+#include "core/digits.h"
+#include "core/loop_state.h"
+#include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/digits.h"
-#include "shell/main_loop.h"
-#include "story/story_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "battle/battle_fixture.h"
 #include "battle/draw/hud.h"
 #include "battle/draw/hud_fixture.h"
+#include "core/loop_state.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/render/render_state.h"
-#include "shell/main_loop.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "battle/draw/drawing_fixture.h"
-#include "shell/main_loop.h"
-#include "shell/resources.h"
+#include "core/loop_state.h"
+#include "core/resources.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "battle/attack_animation.h"
 #include "battle/battle_fixture.h"
-#include "frontend/selection_state.h"
+#include "core/angles.h"
+#include "core/attack_tables.h"
+#include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "platform/kit.h"
 #include "platform/render/render_state.h"
-#include "shell/angles.h"
-#include "shell/attack_tables.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/settings.h"
 
 namespace {
 

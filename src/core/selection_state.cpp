@@ -1,0 +1,37 @@
+#include "core/selection_state.h"
+
+int32_t g_PlayerCount = 4;
+int32_t g_TeamMode;
+int32_t g_Team[PLAYER_SLOTS];
+int32_t g_CpuControlled[PLAYER_SLOTS];
+int32_t g_CharacterCursor[PLAYER_SLOTS];
+int32_t g_CostumeSlot[PLAYER_SLOTS];
+int32_t g_CostumeTaken[CHARACTER_SELECT_IDS][COSTUMES];
+int32_t g_HandicapSpellStock[PLAYER_SLOTS] = {1, 1, 1, 1};
+int32_t g_HandicapPower[PLAYER_SLOTS] = {2, 2, 2, 2};
+uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
+uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
+int32_t g_SelectState[PLAYER_SLOTS];
+int32_t g_ArenaId;
+int32_t g_AttractTimer;
+
+void ResetSelectionState() {
+  g_PlayerCount = PLAYER_SLOTS;
+  g_TeamMode = 0;
+  for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
+    g_Team[slot] = 0;
+    g_CpuControlled[slot] = 0;
+    g_CharacterCursor[slot] = 0;
+    g_CostumeSlot[slot] = 0;
+    g_HandicapSpellStock[slot] = 1;
+    g_HandicapPower[slot] = 2;
+    g_HandicapPanelOpen[slot] = 0;
+    g_HandicapPanelRow[slot] = 0;
+    g_SelectState[slot] = SELECT_ABSENT;
+    g_Players[slot].characterId = 0;
+  }
+  for (auto& character : g_CostumeTaken) {
+    for (int32_t& taken : character) taken = 0;
+  }
+  g_ArenaId = 0;
+}

@@ -1,0 +1,41 @@
+// What the menus choose for the next battle: player count, CPU slots, teams,
+// costumes, handicaps and the arena, and the attract timer that makes it the
+// attract demo's. Written by the selection screens and the attract demo; read
+// by the resource loader, the battle and the main loop.
+// Each player's character id lives in its record, g_Players[slot].characterId.
+#pragma once
+
+#include <cstdint>
+
+#include "core/battle_objects.h"
+
+constexpr int CHARACTER_SELECT_IDS = 4;  // character ids 0-3 have costume marks
+constexpr int COSTUMES = 4;
+
+enum SelectState : int32_t {
+  SELECT_ABSENT = 0,
+  SELECT_CHOOSING = 1,
+  SELECT_CPU_PENDING = 2,
+  SELECT_DONE = 3,
+  SELECT_CPU_DONE = 4,
+};
+
+extern int32_t g_PlayerCount;
+extern int32_t g_TeamMode;
+extern int32_t g_Team[PLAYER_SLOTS];
+extern int32_t g_CpuControlled[PLAYER_SLOTS];
+extern int32_t g_CharacterCursor[PLAYER_SLOTS];
+extern int32_t g_CostumeSlot[PLAYER_SLOTS];
+extern int32_t g_CostumeTaken[CHARACTER_SELECT_IDS][COSTUMES];
+extern int32_t g_HandicapSpellStock[PLAYER_SLOTS];
+extern int32_t g_HandicapPower[PLAYER_SLOTS];
+extern uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
+extern uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
+extern int32_t g_SelectState[PLAYER_SLOTS];
+extern int32_t g_ArenaId;
+// The closed title's idle count; from ATTRACT_DEMO_START (attract_demo.h) on,
+// the battle under way is the attract demo's.
+extern int32_t g_AttractTimer;
+
+// Every field back to its value at program start.
+void ResetSelectionState();
