@@ -9,12 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/dialogue_script.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/input.h"
 #include "core/selection_state.h"
 #include "core/story_state.h"
-#include "story/dialogue_script.h"
+#include "story/dialogue_step.h"
 
 namespace {
 

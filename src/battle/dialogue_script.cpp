@@ -1,11 +1,9 @@
-#include "story/dialogue_script.h"
+#include "battle/dialogue_script.h"
 
 #include <cstring>
 
 #include "battle/arena_map.h"
 #include "core/battle_objects.h"
-#include "core/glyph_text.h"
-#include "core/input.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
 #include "core/selection_state.h"
@@ -21,18 +19,10 @@ constexpr uint8_t ITEM_IMPACT = 'M';
 constexpr uint8_t ITEM_SPEAKER = '>';
 constexpr uint8_t ITEM_ENTER = '!';
 constexpr uint8_t ITEM_LEAVE = '$';
-constexpr uint8_t ITEM_SCENE_END = '_';
 
 // Every parse starts the page-advance animation, counted in player 0's
 // release gap.
 constexpr int32_t PAGE_ADVANCE_FRAMES = 10;
-// The appearance counters at which the dialogue waits, and moves on.
-constexpr int32_t APPEAR_WAIT_LAST = 28;
-constexpr int32_t APPEAR_DONE = 29;
-constexpr int32_t APPEAR_LEFT = -1;
-// A button-1 counter no press reaches: the press has been acted on.
-constexpr int32_t PRESS_TAKEN = 99;
-constexpr int32_t AFTERMATH_PHASE = 120;
 
 constexpr int32_t IMPACT_FLASH_FRAMES = 30;
 constexpr int32_t IMPACT_BLOCKS[] = {39, 40};
@@ -41,18 +31,10 @@ constexpr int32_t IMPACT_SLOW_MOTION_FRAMES = 16;
 constexpr int32_t HEADING_UP = 64;
 constexpr float IMPACT_LEAP_SPEED = -3.0f;
 
-constexpr int32_t PAGE_LEFT = 30;
-constexpr int32_t PAGE_TOP = 340;
-
-// The byte at i; the text is 0 everywhere outside the buffer.
-uint8_t ByteAt(int32_t i) {
-  return i >= 0 && i <= SCRIPT_BUFFER_BYTES ? g_ScriptText[i] : 0;
-}
-
 // The next n bytes after the cursor are all text (none of them its end).
 bool HasArguments(int32_t n) {
   for (int32_t i = 1; i <= n; ++i) {
-    if (ByteAt(g_ScriptCursor + i) == 0) return false;
+    if (ScriptByteAt(g_ScriptCursor + i) == 0) return false;
   }
   return true;
 }
@@ -60,7 +42,7 @@ bool HasArguments(int32_t n) {
 // A command cut short by the end of the text does nothing; the cursor
 // stops on the end and never steps past it.
 void StopAtTextEnd() {
-  while (ByteAt(g_ScriptCursor) != 0) ++g_ScriptCursor;
+  while (ScriptByteAt(g_ScriptCursor) != 0) ++g_ScriptCursor;
 }
 
 struct PageBuild {
@@ -74,7 +56,8 @@ void ClearPage() {
 }
 
 void SkipComment() {
-  while (ByteAt(g_ScriptCursor) != 0 && ByteAt(g_ScriptCursor) != '\n') ++g_ScriptCursor;
+  while (ScriptByteAt(g_ScriptCursor) != 0 && ScriptByteAt(g_ScriptCursor) != '\n')
+    ++g_ScriptCursor;
 }
 
 void RunImpactEvent() {
@@ -111,9 +94,9 @@ int16_t PortraitTypeOf(uint8_t letter) {
 
 void ReadSpeaker() {
   if (!HasArguments(3)) return StopAtTextEnd();
-  const int32_t side = ByteAt(g_ScriptCursor + 1) - '1';
-  const int16_t type = PortraitTypeOf(ByteAt(g_ScriptCursor + 2));
-  const int32_t expression = ByteAt(g_ScriptCursor + 3) - '0';
+  const int32_t side = ScriptByteAt(g_ScriptCursor + 1) - '1';
+  const int16_t type = PortraitTypeOf(ScriptByteAt(g_ScriptCursor + 2));
+  const int32_t expression = ScriptByteAt(g_ScriptCursor + 3) - '0';
   g_ScriptCursor += 4;
   // A speaker out of range must not pick a side, sheet or cell that does
   // not exist.
@@ -128,7 +111,7 @@ void ReadSpeaker() {
 // Ends the page; the page on screen stays the one shown before.
 void ReadAppearance(uint8_t command, const int32_t (&kept)[DIALOGUE_COLUMNS][DIALOGUE_LINES]) {
   if (!HasArguments(1)) return StopAtTextEnd();
-  const int32_t slot = ByteAt(g_ScriptCursor + 1) - '1';
+  const int32_t slot = ScriptByteAt(g_ScriptCursor + 1) - '1';
   g_ScriptCursor += 2;
   std::memcpy(g_DialoguePage, kept, sizeof g_DialoguePage);
   // A slot out of range must not write past the counters.
@@ -144,8 +127,8 @@ void ReadAppearance(uint8_t command, const int32_t (&kept)[DIALOGUE_COLUMNS][DIA
 
 // Returns true when the page ends.
 bool ReadCharacter(PageBuild& page) {
-  const uint8_t lead = ByteAt(g_ScriptCursor);
-  const uint8_t trail = ByteAt(g_ScriptCursor + 1);
+  const uint8_t lead = ScriptByteAt(g_ScriptCursor);
+  const uint8_t trail = ScriptByteAt(g_ScriptCursor + 1);
   // A text that ends inside a character ends there.
   if (trail == 0) {
     ++g_ScriptCursor;
@@ -154,20 +137,20 @@ bool ReadCharacter(PageBuild& page) {
   g_DialoguePage[page.column][page.line] = lead * 256 + trail;
   g_ScriptCursor += 2;
   ++page.column;
-  const uint8_t next = ByteAt(g_ScriptCursor);
+  const uint8_t next = ScriptByteAt(g_ScriptCursor);
   if (page.column == DIALOGUE_COLUMNS || next == ITEM_LINE_END) {
     ++page.line;
     page.column = 0;
     if (next == ITEM_LINE_END) ++g_ScriptCursor;
   }
-  if (ByteAt(g_ScriptCursor) == ITEM_PAGE_END) {
+  if (ScriptByteAt(g_ScriptCursor) == ITEM_PAGE_END) {
     ++g_ScriptCursor;
     return true;
   }
   if (page.line == DIALOGUE_LINES) {
     // The byte after a full page goes with it (a \ or a line break in a
     // well-formed script); the end of the text stays.
-    if (ByteAt(g_ScriptCursor) != 0) ++g_ScriptCursor;
+    if (ScriptByteAt(g_ScriptCursor) != 0) ++g_ScriptCursor;
     return true;
   }
   return false;
@@ -175,7 +158,7 @@ bool ReadCharacter(PageBuild& page) {
 
 // Reads one item at the cursor; returns true when the page ends.
 bool ReadItem(PageBuild& page, const int32_t (&kept)[DIALOGUE_COLUMNS][DIALOGUE_LINES]) {
-  const uint8_t b = ByteAt(g_ScriptCursor);
+  const uint8_t b = ScriptByteAt(g_ScriptCursor);
   // Right after the impact a \, # or M is the first byte of a character.
   const bool afterImpact = page.afterImpact;
   page.afterImpact = false;
@@ -208,45 +191,18 @@ bool ReadItem(PageBuild& page, const int32_t (&kept)[DIALOGUE_COLUMNS][DIALOGUE_
     case ITEM_LEAVE:
       ReadAppearance(b, kept);
       return true;
-    case ITEM_SCENE_END:
+    case DIALOGUE_SCENE_END:
       return true;
     default:
       return ReadCharacter(page);
   }
 }
 
-// The scan of the appearance counters: -1 none, 0 wait, 1 advance.
-int32_t AppearanceDecision() {
-  const int32_t players = g_PlayerCount < 0              ? 0
-                          : g_PlayerCount > PLAYER_SLOTS ? PLAYER_SLOTS
-                                                         : g_PlayerCount;
-  for (int32_t i = 0; i < players; ++i) {
-    int32_t& counter = g_AppearCounter[i];
-    if (counter >= 1 && counter <= APPEAR_WAIT_LAST) return 0;
-    if (counter == APPEAR_DONE) return 1;
-    if (counter == APPEAR_LEFT) {
-      counter = 0;
-      return 1;
-    }
-  }
-  return -1;
-}
-
-bool AdvanceAsked() {
-  const int32_t decision = AppearanceDecision();
-  if (decision >= 0) return decision == 1;
-  const int32_t confirm = g_HeldButton[GAME_BUTTON_ATTACK_A - 1][0];
-  return g_HeldButton[GAME_BUTTON_STYLE_SPIRIT - 1][0] > 0 || confirm == 1 || confirm == 2;
-}
-
-// The scene ends at its end mark; a script without one ends where its
-// text does, so no script can hold the story forever.
-bool AtSceneEnd() {
-  const uint8_t b = ByteAt(g_ScriptCursor);
-  return b == ITEM_SCENE_END || b == 0;
-}
-
 }  // namespace
+
+uint8_t ScriptByteAt(int32_t i) {
+  return i >= 0 && i <= SCRIPT_BUFFER_BYTES ? g_ScriptText[i] : 0;
+}
 
 void LoadDialogueScript(int32_t n) {
   char path[32];
@@ -283,38 +239,6 @@ void ParseDialoguePage(int32_t) {
   ClearPage();
   PageBuild page;
   bool ended = false;
-  while (!ended && ByteAt(g_ScriptCursor) != 0) ended = ReadItem(page, kept);
+  while (!ended && ScriptByteAt(g_ScriptCursor) != 0) ended = ReadItem(page, kept);
   g_Players[0].timer2 = PAGE_ADVANCE_FRAMES;
-}
-
-int32_t StepDialogue(int32_t stage) {
-  int32_t result = 0;
-  if (AdvanceAsked()) {
-    const int32_t sideBefore = g_SpeakerSide;
-    g_HeldButton[GAME_BUTTON_ATTACK_A - 1][0] = PRESS_TAKEN;
-    if (AtSceneEnd()) {
-      result = 1;
-      // The last picture of an aftermath scene is kept for the tally.
-      if (g_StoryPhase > AFTERMATH_PHASE && stage % 2 == 0 && stage != 0) g_CaptureRequest = 1;
-    } else {
-      ParseDialoguePage(stage);
-    }
-    g_SpeakerChanged = g_SpeakerSide != sideBefore ? 1 : 0;
-  }
-  if (ByteAt(g_ScriptCursor) != 0) DrawDialoguePage();
-  return result;
-}
-
-void DrawDialoguePage() {
-  const int32_t* sheets = g_SpeakerSide == 1 ? g_GlyphSheetsB : g_GlyphSheetsA;
-  for (int32_t line = 0; line < DIALOGUE_LINES; ++line) {
-    for (int32_t column = 0; column < DIALOGUE_COLUMNS; ++column) {
-      const int32_t code = g_DialoguePage[column][line];
-      if (code == 0) break;
-      int32_t sheet = 0, sourceX = 0, sourceY = 0;
-      if (!FindGlyph(code, &sheet, &sourceX, &sourceY)) continue;
-      DrawImagePart(PAGE_LEFT + GLYPH_SIZE * column, PAGE_TOP + GLYPH_SIZE * line, sourceX, sourceY,
-                    GLYPH_SIZE, GLYPH_SIZE, sheets[sheet], 1, 0);
-    }
-  }
 }

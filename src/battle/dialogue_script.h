@@ -1,6 +1,7 @@
 // The story's dialogue scripts: a Shift-JIS text per stage with one-byte
 // commands, read into g_ScriptText and turned into pages of three lines of
-// 24 characters.
+// 24 characters. It lives with the simulation: a story round's end reads
+// the next script, and the impact event breaks blocks of the arena.
 //
 // Items, read from wherever a character could begin:
 //   two bytes   a character (first byte x 256 + second byte)
@@ -19,6 +20,11 @@
 #include <cstdint>
 #include <cstdio>
 
+// The mark that ends a scene.
+constexpr uint8_t DIALOGUE_SCENE_END = '_';
+// A player's appearance counter once the player has left the scene.
+constexpr int32_t APPEAR_LEFT = -1;
+
 // The scene number of the aftermath of a lost first stage ("02b").
 constexpr int32_t DIALOGUE_SCRIPT_LOST_FIRST_STAGE = 99;
 
@@ -30,9 +36,5 @@ void LoadDialogueScript(int32_t n);
 void LoadDialogueScriptFromStream(std::FILE* file, int32_t n);
 // Parses the next page at the cursor (the stage is not used).
 void ParseDialoguePage(int32_t stage);
-// One frame of a playing scene: waits for appearing players, advances on
-// button 1 or 3 of slot 0, and draws the page. 1 once the scene has reached
-// its end, else 0.
-int32_t StepDialogue(int32_t stage);
-// Draws g_DialoguePage under the current blend mode and tint.
-void DrawDialoguePage();
+// The script's byte at i; 0 everywhere outside the buffer.
+uint8_t ScriptByteAt(int32_t i);

@@ -3,6 +3,7 @@
 #include "battle/round_rules.h"
 
 #include "battle/battle_driver.h"
+#include "battle/dialogue_script.h"
 #include "battle/round_start.h"
 #include "core/attack_tables.h"
 #include "core/battle_objects.h"
@@ -12,8 +13,6 @@
 #include "core/settings.h"
 #include "core/story_stages.h"
 #include "core/story_state.h"
-#include "frontend/attract_demo.h"
-#include "story/dialogue_script.h"
 
 namespace {
 

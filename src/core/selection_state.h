@@ -33,9 +33,11 @@ extern uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
 extern uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
 extern int32_t g_SelectState[PLAYER_SLOTS];
 extern int32_t g_ArenaId;
-// The closed title's idle count; from ATTRACT_DEMO_START (attract_demo.h) on,
-// the battle under way is the attract demo's.
+// The closed title's idle count; from ATTRACT_DEMO_START on, the battle under
+// way is the attract demo's, which ends at ATTRACT_DEMO_END.
 extern int32_t g_AttractTimer;
+constexpr int32_t ATTRACT_DEMO_START = 1400;
+constexpr int32_t ATTRACT_DEMO_END = 6200;
 
 // Every field back to its value at program start.
 void ResetSelectionState();

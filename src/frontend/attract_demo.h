@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-constexpr int32_t ATTRACT_DEMO_START = 1400;
-constexpr int32_t ATTRACT_DEMO_END = 6200;
+#include "core/selection_state.h"
+
 // Idle frames of the closed title after which the white lead-in begins; the
 // closed menu takes no input from then on.
 constexpr int32_t ATTRACT_LEAD_IN_START = 1340;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "battle/dialogue_script.h"
 #include "core/battle_objects.h"
 #include "core/music.h"
 #include "core/numeric.h"
@@ -9,7 +10,7 @@
 #include "core/settings.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
-#include "story/dialogue_script.h"
+#include "story/dialogue_step.h"
 
 namespace {
 

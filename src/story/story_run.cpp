@@ -1,5 +1,6 @@
 #include "story/story_run.h"
 
+#include "battle/dialogue_script.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/loop_state.h"
@@ -9,7 +10,6 @@
 #include "core/story_stages.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
-#include "story/dialogue_script.h"
 
 void PrepareStoryStage(int32_t stage) {
   SetupStoryStage(stage);

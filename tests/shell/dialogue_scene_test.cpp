@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/dialogue_script.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/input.h"
@@ -11,7 +12,6 @@
 #include "core/story_stages.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
-#include "story/dialogue_script.h"
 #include "story_fixture.h"
 
 namespace {

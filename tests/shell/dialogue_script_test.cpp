@@ -1,6 +1,6 @@
 // Dialogue scripts: reading a script file, the page layout, the commands,
 // and what a damaged or hostile script may and may not do.
-#include "story/dialogue_script.h"
+#include "battle/dialogue_script.h"
 
 #include <gtest/gtest.h>
 

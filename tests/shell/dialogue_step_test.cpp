@@ -1,10 +1,13 @@
 // One frame of a playing dialogue: waiting for players to appear, advancing
 // on slot 0's buttons, the end of the scene, and the page drawn with the
 // speaking side's glyph set.
+#include "story/dialogue_step.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "battle/dialogue_script.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/input.h"
@@ -12,7 +15,6 @@
 #include "core/shift_jis.h"
 #include "core/story_state.h"
 #include "shell/main_loop.h"
-#include "story/dialogue_script.h"
 #include "story_fixture.h"
 
 namespace {

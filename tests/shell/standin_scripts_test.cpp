@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/dialogue_script.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/selection_state.h"
 #include "core/story_state.h"
-#include "story/dialogue_script.h"
 #include "story_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
+#include "battle/dialogue_script.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "core/angles.h"
@@ -20,7 +21,6 @@
 #include "shell/main_loop.h"
 #include "shell/scenes.h"
 #include "standin_colors.h"
-#include "story/dialogue_script.h"
 #include "support/standin_data.h"
 
 namespace {

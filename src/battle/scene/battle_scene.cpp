@@ -5,6 +5,7 @@
 #include "battle/scene/battle_scene.h"
 
 #include "battle/battle_driver.h"
+#include "battle/dialogue_script.h"
 #include "battle/round_rules.h"
 #include "battle/round_start.h"
 #include "battle/scene/drawn_frame.h"
@@ -19,7 +20,6 @@
 #include "core/story_state.h"
 #include "frontend/attract_demo.h"
 #include "platform/kit.h"
-#include "story/dialogue_script.h"
 
 namespace {
 

@@ -25,8 +25,8 @@ using testsupport::Pixels;
 class HeavyFrameThreads : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = testing_support::FreshWorkDir("heavy-frame");
-    testing_support::LinkStandinResource(dir_);
+    dir_ = testsupport::FreshWorkDir("heavy-frame");
+    testsupport::LinkStandinResource(dir_);
     previousDir_ = kit::StartDirectory();
     testsupport::StartHeavyFrameKit(dir_);
   }
