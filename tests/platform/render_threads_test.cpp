@@ -233,6 +233,7 @@ class HeavyFrameThreads : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+ private:
   static inline std::string dir_, previousDir_;
   KeptThreadCount kept_;
 };
