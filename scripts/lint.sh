@@ -3,7 +3,7 @@
 # src, tools, tests, bench and fuzz is as clang-format leaves it (seconds;
 # scripts/test.sh runs it). "tidy": clang-tidy with .clang-tidy over every
 # file the default build compiles (it configures that build for the compile
-# commands; some 20 minutes of processor time). No argument runs both. Fails
+# commands; some 23 minutes of processor time). No argument runs both. Fails
 # on any file out of format or any finding, and lists them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
