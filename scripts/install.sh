@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libstb-dev
   libvorbis-dev libogg-dev libmpg123-dev libmp3lame-dev
   libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont

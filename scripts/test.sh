@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test: the suites on the normal build (the
-# window tests under Xvfb) and on the sanitizer build (AddressSanitizer and
-# UndefinedBehaviorSanitizer, without the window tests), the threaded kit
-# tests under ThreadSanitizer, the fuzz targets for a bounded time, and a
-# short benchmark run. Each stage's whole output goes to build-logs/; the
-# terminal shows each stage's result and, on a failure, what failed and
-# where its log is. Stops at the first stage that fails and ends with a
-# summary of every stage: passed, failed or not run, and its time.
+# Installs, builds and runs every test: the format check and the suites on
+# the normal build (the window tests under Xvfb), the suites on the
+# sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer, without
+# the window tests), the threaded kit tests under ThreadSanitizer, the fuzz
+# targets for a bounded time, and a short benchmark run. Each stage's whole
+# output goes to build-logs/; the terminal shows each stage's result and, on
+# a failure, what failed and where its log is. Stops at the first stage that
+# fails and ends with a summary of every stage: passed, failed or not run,
+# and its time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -89,6 +90,8 @@ jobs="${KORVANTH_JOBS:-$(nproc)}"
 fuzz_seconds="${KORVANTH_FUZZ_SECONDS:-20}"
 
 begin_stage "normal build"
+quietly bash scripts/lint.sh format
+grep -E "^format: " "$(log_of "$stage")" | sed 's/^/  /'
 quietly bash scripts/build.sh default
 suites build xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --preset default -j "$jobs" --timeout 600

@@ -140,7 +140,7 @@ void AwardRound() {
 
 // --- Per-player rules --------------------------------------------------------------
 
-enum class Reflection { Vertical, Horizontal };
+enum class Reflection { kVertical, kHorizontal };
 
 // A shot holding the player fires its wall release and ends, but only when
 // the flag still names that shot: a stale index must not fire from, or free,
@@ -162,7 +162,7 @@ void ReleaseAttachedShot(int32_t s) {
 // Knock-back turned by a wall, a bound or a block.
 void ReflectKnockBack(BattleObject& player, int32_t s, Reflection reflection, int32_t dropX,
                       int32_t dropY, int32_t itemCount) {
-  if (reflection == Reflection::Vertical) {
+  if (reflection == Reflection::kVertical) {
     player.knockAngle = WrapAngle(256 - player.knockAngle);
   } else {
     player.knockAngle = WrapAngle((player.vy <= 0.0f ? 128 : 384) - player.knockAngle);
@@ -192,14 +192,14 @@ void KeepInArena(BattleObject& player, int32_t s, int32_t items) {
     if (player.y < ARENA_TOP) {
       player.y = ARENA_TOP;
       if (knockedBack) {
-        ReflectKnockBack(player, s, Reflection::Vertical, static_cast<int32_t>(player.x), DROP_TOP,
+        ReflectKnockBack(player, s, Reflection::kVertical, static_cast<int32_t>(player.x), DROP_TOP,
                          items);
       }
     }
     if (player.y > ARENA_BOTTOM) {
       player.y = ARENA_BOTTOM;
       if (knockedBack) {
-        ReflectKnockBack(player, s, Reflection::Vertical, static_cast<int32_t>(player.x),
+        ReflectKnockBack(player, s, Reflection::kVertical, static_cast<int32_t>(player.x),
                          DROP_BOTTOM, items);
       }
     }
@@ -208,14 +208,14 @@ void KeepInArena(BattleObject& player, int32_t s, int32_t items) {
     if (player.x < ARENA_LEFT) {
       player.x = ARENA_LEFT;
       if (knockedBack) {
-        ReflectKnockBack(player, s, Reflection::Horizontal, DROP_LEFT,
+        ReflectKnockBack(player, s, Reflection::kHorizontal, DROP_LEFT,
                          static_cast<int32_t>(player.y), items);
       }
     }
     if (player.x > ARENA_RIGHT) {
       player.x = ARENA_RIGHT;
       if (knockedBack) {
-        ReflectKnockBack(player, s, Reflection::Horizontal, DROP_RIGHT,
+        ReflectKnockBack(player, s, Reflection::kHorizontal, DROP_RIGHT,
                          static_cast<int32_t>(player.y), items);
       }
     }
@@ -228,7 +228,7 @@ void CollideWithMap(BattleObject& player, int32_t s, int32_t items) {
       MoveWithMapCollision(player.x, player.y, player.trailX[0], player.trailY[0], 32, 32, 16);
   if (!IsKnockedBack(player) || side == 0) return;
   const Reflection reflection =
-      side == 1 || side == 2 ? Reflection::Horizontal : Reflection::Vertical;
+      side == 1 || side == 2 ? Reflection::kHorizontal : Reflection::kVertical;
   ReflectKnockBack(player, s, reflection, static_cast<int32_t>(player.x),
                    static_cast<int32_t>(player.y), items);
 }
@@ -273,7 +273,7 @@ void ApplyCommonRules(BattleObject& player, int32_t s) {
 
 // --- Knock-outs and ghosts -------------------------------------------------------------
 
-enum class KnockOutFrom { HitSlide, Knockdown };
+enum class KnockOutFrom { kHitSlide, kKnockdown };
 
 void CheckKnockOut(BattleObject& player, int32_t s, KnockOutFrom from) {
   if (player.hp > 0) return;
@@ -283,7 +283,7 @@ void CheckKnockOut(BattleObject& player, int32_t s, KnockOutFrom from) {
   player.timer = KO_BURST_FRAMES;
   // A knock-out ends the power-up, or its end would bring the player back.
   g_PowerUpFrames[s] = 0;
-  if (from == KnockOutFrom::HitSlide) {
+  if (from == KnockOutFrom::kHitSlide) {
     player.hitCooldown = 2;
   } else {
     g_InvulnTimer[s] = 2;
@@ -295,7 +295,7 @@ void CheckKnockOut(BattleObject& player, int32_t s, KnockOutFrom from) {
   g_RoundEndTimer = ROUND_END_FRAMES;
   for (int32_t i = 0; i < PlayersInPlay(); ++i) {
     if (IsKnockedOut(g_Players[i])) continue;
-    if (from == KnockOutFrom::HitSlide) {
+    if (from == KnockOutFrom::kHitSlide) {
       g_InvulnTimer[i] = 8;
     } else {
       g_Players[i].hitCooldown = 1;
@@ -447,14 +447,14 @@ bool RunPlayerState(BattleObject& player, int32_t s) {
       player.holdFlag = 0;
       if (g_HitStun[s] <= 0) {
         UpdateHitSlide(player, s);
-        CheckKnockOut(player, s, KnockOutFrom::HitSlide);
+        CheckKnockOut(player, s, KnockOutFrom::kHitSlide);
       }
       break;
     case STATE_KNOCKDOWN:
       player.holdFlag = 0;
       if (g_HitStun[s] <= 0) {
         UpdateKnockdown(player, s);
-        CheckKnockOut(player, s, KnockOutFrom::Knockdown);
+        CheckKnockOut(player, s, KnockOutFrom::kKnockdown);
       }
       break;
     case STATE_KO_BURST:

@@ -180,7 +180,8 @@ void VisitFilled(Sink& sink, const char* countName, Count count, const char* nam
   Visit(sink, countName, count);
   sink.BeginList(name, N);
   const Count filled = std::clamp(count, Count{0}, static_cast<Count>(N));
-  for (Count i = 0; i < (Sink::kEveryElement ? filled : 1); ++i) Visit(sink, nullptr, values[i]);
+  for (Count i = 0; i < (Sink::kEveryElement ? filled : Count{1}); ++i)
+    Visit(sink, nullptr, values[i]);
   sink.EndList();
 }
 

@@ -16,7 +16,7 @@ ShotExpect Bouncer(int32_t heading, bool leftOfHeading) {
   return {16 + 24 * g_CosTable[side] / 256, 6 + 24 * g_SinTable[side] / 256, heading, 7.5f};
 }
 
-std::vector<ShotExpect> Spread(std::vector<int32_t> headings, float speed) {
+std::vector<ShotExpect> Spread(const std::vector<int32_t>& headings, float speed) {
   std::vector<ShotExpect> shots;
   for (int32_t h : headings) shots.push_back({16, 6, h, speed});
   return shots;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // The stand-in data with an open head-up display frame and a black floor
 // on arena 2, so that additive pictures show their own colours.
 fs::path DataOnBlack() {
-  const fs::path dir = testsupport::FreshWorkDir("effect-shots");
+  fs::path dir = testsupport::FreshWorkDir("effect-shots");
   testsupport::LinkStandinFiles(dir.string());
   testsupport::WriteFlatPng(dir / "Resource" / "fram.dat", 0x00FF00);
   testsupport::WriteFlatPng(dir / "Resource" / "bg01.dat", 0x000000);

@@ -30,7 +30,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 fs::path DataForArenaFour() {
-  const fs::path dir = testsupport::FreshWorkDir("items-shots");
+  fs::path dir = testsupport::FreshWorkDir("items-shots");
   testsupport::LinkStandinFiles(dir.string());
   testsupport::WriteFlatPng(dir / "Resource" / "fram.dat", 0x00FF00);
   testsupport::WriteFlatPng(dir / "Resource" / "bg03a.dat", 0x000000);

@@ -29,7 +29,7 @@ constexpr int kAfterFrame = 890;   // the 401 updates of character 0's card are 
 
 // The stand-in Resource folder linked file by file, with an open frame.
 fs::path DataWithOpenFrame() {
-  const fs::path dir = testsupport::FreshWorkDir("spell");
+  fs::path dir = testsupport::FreshWorkDir("spell");
   testsupport::LinkStandinFiles(dir.string());
   testsupport::WriteFlatPng(dir / "Resource" / "fram.dat", 0x00FF00);
   std::ofstream(dir / "spell.txt") << kDeclareFrame << " S\n";

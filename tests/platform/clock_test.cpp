@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "support/headless_kit.h"

@@ -132,6 +132,8 @@ void ExpectPaddingIgnored(Record& record) {
   ZeroFields(record);
   Record zero;
   std::memset(static_cast<void*>(&zero), 0x00, sizeof zero);
+  // The padding bytes are what this compares.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   EXPECT_NE(std::memcmp(&record, &zero, sizeof record), 0) << "the record has no padding to test";
   EXPECT_EQ(HashGameState(), zeroBytes);
   record = kept;

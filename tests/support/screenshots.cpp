@@ -14,7 +14,7 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 fs::path ScreenshotsDir() {
-  const fs::path dir = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
+  fs::path dir = fs::path(KORVANTH_BINARY_DIR) / "screenshots";
   fs::create_directories(dir);
   return dir;
 }

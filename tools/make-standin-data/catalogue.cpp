@@ -27,7 +27,7 @@ void Catalogue::AddPicture(const std::string& gamePath, const Grid& grid, Pictur
   entry.gamePath = gamePath;
   entry.isPicture = true;
   entry.grid = grid;
-  entry.make = [format, paint](const Entry& self) {
+  entry.make = [format, paint = std::move(paint)](const Entry& self) {
     Canvas canvas(self.grid.Width() + self.keyedRight, self.grid.Height(), kColorKey);
     paint(self, canvas);
     for (const auto& overlay : self.overlays) overlay(self, canvas);

@@ -42,17 +42,17 @@ struct Gathering {
   int16_t order[DRAW_LIST_CAPACITY];
   BattleObject sorted[DRAW_LIST_CAPACITY];
 };
-Gathering gathering;
+Gathering g_gathering;
 
 // The appends check room although the capacities are the proven maxima: a
 // guard, never a limit in play.
 void AddWorld(const BattleObject& entry) {
-  if (gathering.worldCount < DRAW_LIST_CAPACITY) g_DrawList[gathering.worldCount++] = entry;
+  if (g_gathering.worldCount < DRAW_LIST_CAPACITY) g_DrawList[g_gathering.worldCount++] = entry;
 }
 
 void AddOverlay(const BattleObject& entry) {
-  if (gathering.overlayCount < DRAW_OVERLAY_CAPACITY)
-    gathering.overlay[gathering.overlayCount++] = entry;
+  if (g_gathering.overlayCount < DRAW_OVERLAY_CAPACITY)
+    g_gathering.overlay[g_gathering.overlayCount++] = entry;
 }
 
 BattleObject BlockEntry(int32_t column, int32_t row, int32_t sortedFlag) {
@@ -142,13 +142,13 @@ void WriteLiveRecords(int32_t playerCount) {
   for (BattleObject& shot : g_Shots) {
     if (!IsHiddenShot(shot)) shot.drawClass = DRAW_CLASS_SHOT;
   }
-  gathering.blockCount = 0;
+  g_gathering.blockCount = 0;
   for (int32_t column = 0; column < MAP_COLUMNS; ++column) {
     for (int32_t row = 0; row < MAP_ROWS; ++row) {
       const int32_t cell = row * MAP_COLUMNS + column;
       if (!IsBreakableCell(g_MapCells[cell])) continue;
       if (g_BlockBreakTimer[cell] > 0 && --g_BlockBreakTimer[cell] == 0) g_MapCells[cell] = 0;
-      gathering.blockCells[gathering.blockCount++] = static_cast<int16_t>(cell);
+      g_gathering.blockCells[g_gathering.blockCount++] = static_cast<int16_t>(cell);
     }
   }
 }
@@ -195,8 +195,8 @@ void AddEffects() {
 }
 
 void AddBlocks() {
-  for (int32_t i = 0; i < gathering.blockCount; ++i) {
-    const int32_t cell = gathering.blockCells[i];
+  for (int32_t i = 0; i < g_gathering.blockCount; ++i) {
+    const int32_t cell = g_gathering.blockCells[i];
     AddWorld(BlockEntry(cell % MAP_COLUMNS, cell / MAP_COLUMNS, SORTED_BLOCK));
   }
 }
@@ -233,38 +233,38 @@ void AddItems() {
 // The game's selection sort on y, exchanges and all: for equal depths the
 // order it leaves is the game's own, which a stable sort would not give.
 void SortWorld(int32_t first) {
-  const int32_t count = gathering.worldCount - first;
+  const int32_t count = g_gathering.worldCount - first;
   for (int32_t i = 0; i < count; ++i) {
-    gathering.keys[i] = g_DrawList[first + i].y;
-    gathering.order[i] = static_cast<int16_t>(first + i);
+    g_gathering.keys[i] = g_DrawList[first + i].y;
+    g_gathering.order[i] = static_cast<int16_t>(first + i);
   }
   for (int32_t p = 0; p + 1 < count; ++p) {
     int32_t smallest = p;
     for (int32_t q = p + 1; q < count; ++q) {
-      if (gathering.keys[q] < gathering.keys[smallest]) smallest = q;
+      if (g_gathering.keys[q] < g_gathering.keys[smallest]) smallest = q;
     }
-    const float key = gathering.keys[p];
-    gathering.keys[p] = gathering.keys[smallest];
-    gathering.keys[smallest] = key;
-    const int16_t order = gathering.order[p];
-    gathering.order[p] = gathering.order[smallest];
-    gathering.order[smallest] = order;
+    const float key = g_gathering.keys[p];
+    g_gathering.keys[p] = g_gathering.keys[smallest];
+    g_gathering.keys[smallest] = key;
+    const int16_t order = g_gathering.order[p];
+    g_gathering.order[p] = g_gathering.order[smallest];
+    g_gathering.order[smallest] = order;
   }
-  for (int32_t i = 0; i < count; ++i) gathering.sorted[i] = g_DrawList[gathering.order[i]];
-  for (int32_t i = 0; i < count; ++i) g_DrawList[first + i] = gathering.sorted[i];
+  for (int32_t i = 0; i < count; ++i) g_gathering.sorted[i] = g_DrawList[g_gathering.order[i]];
+  for (int32_t i = 0; i < count; ++i) g_DrawList[first + i] = g_gathering.sorted[i];
 }
 
 void AppendOverlay() {
-  for (int32_t i = 0; i < gathering.overlayCount; ++i) AddWorld(gathering.overlay[i]);
+  for (int32_t i = 0; i < g_gathering.overlayCount; ++i) AddWorld(g_gathering.overlay[i]);
 }
 
 }  // namespace
 
 int32_t BuildDrawList(int32_t playerCount) {
-  gathering.worldCount = 0;
-  gathering.overlayCount = 0;
+  g_gathering.worldCount = 0;
+  g_gathering.overlayCount = 0;
   if (g_GameConfig.effectsLevel == 0) AddUnsortedPrefix();
-  const int32_t sortedFrom = gathering.worldCount;
+  const int32_t sortedFrom = g_gathering.worldCount;
   WriteLiveRecords(playerCount);
   AddPlayers(playerCount);
   AddHazards();
@@ -275,6 +275,6 @@ int32_t BuildDrawList(int32_t playerCount) {
   AddItems();
   SortWorld(sortedFrom);
   AppendOverlay();
-  g_DrawListCount = gathering.worldCount;
+  g_DrawListCount = g_gathering.worldCount;
   return g_DrawListCount;
 }
