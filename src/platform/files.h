@@ -23,6 +23,12 @@ std::string ResolveGamePath(const char* gamePath);
 // Reads a whole game file. On failure logs one line naming the path
 // searched (what: "picture", "sound", ...) and returns false.
 bool ReadGameFileBytes(const char* gamePath, const char* what, std::vector<uint8_t>* out);
+// As ReadGameFileBytes, without the log line, for a caller that logs it
+// later or on another thread: on failure *problem says why, and *resolved
+// is the path searched (empty when the game path leaves the start
+// directory). Any thread may call it.
+bool ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out, std::string* resolved,
+                          std::string* problem);
 
 // Opens a host path with open(2) flags, but only when it names a regular
 // file: anything else (a folder, a named pipe, a device) is refused at once

@@ -19,7 +19,7 @@
 namespace render_test {
 namespace {
 
-using Pixels = std::vector<uint32_t>;
+using Pixels = kit::PictureBuffer;
 
 // Empty when the frames match, else where and how they first differ.
 std::string FirstDifference(const Pixels& expected, const Pixels& seen) {

@@ -31,7 +31,7 @@ std::unique_ptr<Image> DecodeWithStb(const uint8_t* data, size_t size, std::stri
     *error = stbi_failure_reason();
     return nullptr;
   }
-  std::unique_ptr<Image> image = MakeImage(width, height);
+  std::unique_ptr<Image> image = MakeImageToFill(width, height);
   if (image) {
     const stbi_uc* p = rgba;
     for (uint32_t& pixel : image->pixels) {

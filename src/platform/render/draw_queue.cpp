@@ -32,6 +32,14 @@ Renderer& TheRenderer() {
   return renderer;
 }
 
+WorkerPool& Pool(Renderer& renderer) {
+  if (!renderer.pool) {
+    renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
+    renderer.threads = renderer.pool->Threads();
+  }
+  return *renderer.pool;
+}
+
 void DrawBand(void* context, int band) {
   const auto& queue = *static_cast<const std::vector<AnyDraw>*>(context);
   Image& target = BackBufferToDraw();
@@ -55,13 +63,19 @@ void Submit(Image& target, const AnyDraw& draw) {
 void FinishQueuedDraws() {
   Renderer& renderer = TheRenderer();
   if (renderer.queue.empty()) return;
-  if (!renderer.pool) {
-    renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
-    renderer.threads = renderer.pool->Threads();
-  }
   const int bands = (BackBufferToDraw().height + kBandRows - 1) / kBandRows;
-  renderer.pool->Run(bands, DrawBand, &renderer.queue);
+  Pool(renderer).Run(bands, DrawBand, &renderer.queue);
   renderer.queue.clear();
+}
+
+void RunOnRenderThreads(int tasks, WorkerPool::Job job, void* context) {
+  FinishQueuedDraws();
+  Renderer& renderer = TheRenderer();
+  if (renderer.threads == 1) {
+    for (int task = 0; task < tasks; ++task) job(context, task);
+    return;
+  }
+  Pool(renderer).Run(tasks, job, context);
 }
 
 const std::vector<AnyDraw>& QueuedDraws() {
