@@ -320,8 +320,12 @@ bool kit::ReadGameFileBytes(const char* gamePath, const char* what, std::vector<
   return false;
 }
 
-bool kit::ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out,
-                               std::string* resolved, std::string* problem) {
+namespace {
+
+template <class Bytes>
+bool ReadWholeGameFile(const char* gamePath, Bytes* out, std::string* resolved,
+                       std::string* problem) {
+  using kit::OpenRegularFile, kit::ResolveGamePath;
   out->clear();
   *resolved = ResolveGamePath(gamePath);
   if (resolved->empty()) {
@@ -344,6 +348,18 @@ bool kit::ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out,
   }
   out->resize(got);  // the file may have shrunk since fstat
   return true;
+}
+
+}  // namespace
+
+bool kit::ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out,
+                               std::string* resolved, std::string* problem) {
+  return ReadWholeGameFile(gamePath, out, resolved, problem);
+}
+
+bool kit::ReadGameFileUnlogged(const char* gamePath, FileBytes* out, std::string* resolved,
+                               std::string* problem) {
+  return ReadWholeGameFile(gamePath, out, resolved, problem);
 }
 
 int WriteGameFileSafely(const char* path, const void* data, size_t size) {

@@ -31,17 +31,20 @@ TEST(PictureMemory, KeepsWhatIsWrittenAsABufferGrows) {
   }
 }
 
+// Halves larger than all the memory free before can only come from the
+// whole just freed; freed again, they must merge for the whole to fit once
+// more. Nothing is written, so no page of it is faulted in.
 TEST(PictureMemory, ServesWhatWasFreedBeforeTakingMore) {
   kit::WaitForPictureMemoryWarmup();
-  kit::FreePictureMemory(kit::AllocatePictureMemory(8 * kMiB), 8 * kMiB);
+  const size_t half = kit::PictureMemoryFree() + 8 * kMiB;
+  kit::FreePictureMemory(kit::AllocatePictureMemory(2 * half), 2 * half);
   const size_t mapped = kit::PictureMemoryMapped();
-  // Two neighbours freed must merge again, or the whole would not fit.
-  for (int round = 0; round < 20; ++round) {
-    void* small = kit::AllocatePictureMemory(3 * kMiB);
-    void* large = kit::AllocatePictureMemory(5 * kMiB);
-    kit::FreePictureMemory(small, 3 * kMiB);
-    kit::FreePictureMemory(large, 5 * kMiB);
-    kit::FreePictureMemory(kit::AllocatePictureMemory(8 * kMiB), 8 * kMiB);
+  for (int round = 0; round < 3; ++round) {
+    void* first = kit::AllocatePictureMemory(half);
+    void* second = kit::AllocatePictureMemory(half);
+    kit::FreePictureMemory(first, half);
+    kit::FreePictureMemory(second, half);
+    kit::FreePictureMemory(kit::AllocatePictureMemory(2 * half), 2 * half);
   }
   EXPECT_EQ(kit::PictureMemoryMapped(), mapped);
 }

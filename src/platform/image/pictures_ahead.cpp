@@ -1,7 +1,11 @@
 #include "platform/image/pictures_ahead.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +18,11 @@
 namespace kit {
 
 namespace {
+
+// Above any picture file or decoder buffer.
+constexpr int kHeapBufferLimit = 32 << 20;
+// More than a set's decoding takes at once on every thread.
+constexpr int kHeapKept = 256 << 20;
 
 struct DecodedAhead {
   PictureFile file;
@@ -42,7 +51,14 @@ void DecodeOne(void* context, int task) {
   auto& work = *static_cast<AheadWork*>(context);
   if (work.pixels.load(std::memory_order_relaxed) >= work.room) return;
   PictureFile& file = work.files[task];
-  file = ReadPictureFile((*work.paths)[task].c_str());
+  // Memory running out is left to the load, on the game thread, which
+  // ends the program with a line as it does wherever memory runs out.
+  try {
+    file = ReadPictureFile((*work.paths)[task].c_str());
+  } catch (const std::bad_alloc&) {
+    file = PictureFile();
+    return;
+  }
   work.decoded[task] = 1;
   if (file.picture) {
     work.pixels.fetch_add(static_cast<uint64_t>(file.picture->width) * file.picture->height,
@@ -50,11 +66,23 @@ void DecodeOne(void* context, int task) {
   }
 }
 
+// A file's bytes and a decoder's own buffers come from the heap, up to some
+// megabytes a picture. Kept there when freed, rather than mapped and
+// unmapped each time, they serve the next picture from pages already in.
+void KeepDecodingBuffersInTheHeap() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, kHeapBufferLimit);
+    mallopt(M_TRIM_THRESHOLD, kHeapKept);
+  });
+}
+
 }  // namespace
 
 PictureFile ReadPictureFile(const char* gamePath) {
+  KeepDecodingBuffersInTheHeap();
   PictureFile file;
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   if (!ReadGameFileUnlogged(gamePath, &bytes, &file.resolved, &file.problem)) return file;
   file.picture = DecodeImage(bytes.data(), bytes.size(), &file.problem);
   if (file.picture) file.picture->filePixels = uint64_t(file.picture->width) * file.picture->height;
