@@ -88,7 +88,7 @@ const std::vector<kit::AnyDraw>& FrameDraws() {
 
 // A picture's pixels with its key made transparent when drawn keyed.
 std::vector<uint32_t> PictureFor(const kit::Image& picture, const kit::BlendParams& blend) {
-  std::vector<uint32_t> pixels = picture.pixels;
+  std::vector<uint32_t> pixels(picture.pixels.begin(), picture.pixels.end());
   if (blend.keyed)
     for (uint32_t& pixel : pixels)
       if ((pixel & 0xFFFFFF) == blend.key) pixel = 0;

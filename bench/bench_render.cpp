@@ -121,7 +121,7 @@ const std::vector<Placement>& Placements() {
 
 int MakeOurImage(const std::vector<uint32_t>& pixels, int width, int height) {
   const int handle = CreateBlankImage(width, height);
-  kit::FindImage(handle)->pixels = pixels;
+  kit::FindImage(handle)->pixels.assign(pixels.begin(), pixels.end());
   return handle;
 }
 

@@ -1,5 +1,5 @@
 // A whole battle-set load (four players, arena 0) from stand-in data, the
-// stall a loading picture has to hide. Target: under 150 ms, the first load
+// stall a loading picture has to hide. Target: under 60 ms, the first load
 // of a run as well as a later one.
 //
 // The first load of a run meets a fresh heap: most buffers are new memory
@@ -24,9 +24,9 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
-#include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "platform/log.h"
+#include "platform/render/picture_memory.h"
 
 namespace {
 
@@ -73,17 +73,15 @@ long PageFaults() {
 }
 
 // The child: the first battle-set load of a fresh process, after the menu
-// set that every run's start-up loads, and, when `warmed`, after the heap
-// warm-up the game's window start begins (which has the logo and the menus
-// to finish in). On stdout: its wall time in microseconds and the page
-// faults it took, each a page of new memory.
+// set that every run's start-up loads, and, when `warmed`, after the picture
+// memory warm-up that the kit's start begins has ended (the game's logo and
+// menus give it seconds; korvanth-headless --battle loads at once, while it
+// runs). On stdout: its wall time in microseconds and the page faults it
+// took, each a page of new memory.
 int LoadOnceInFreshProcess(const char* dir, bool warmed) {
   StartKitForBattleSet(dir);
   LoadGameResources(RESOURCE_SET_MENU);
-  if (warmed) {
-    kit::WarmPictureHeapAhead();
-    kit::FinishPictureHeapWarmup();
-  }
+  if (warmed) kit::WaitForPictureMemoryWarmup();
   const long faults = PageFaults();
   const auto start = std::chrono::steady_clock::now();
   LoadGameResources(RESOURCE_SET_BATTLE);
@@ -97,7 +95,7 @@ int LoadOnceInFreshProcess(const char* dir, bool warmed) {
   return 0;
 }
 
-// Argument 1: as the game runs it, with the heap warmed ahead; 0: without.
+// Argument 1: as the game runs it, the warm-up ended; 0: as soon as it can.
 void BM_FirstBattleSetLoad(benchmark::State& state) {
   if (StandinData().empty()) {
     state.SkipWithError("make-standin-data failed");

@@ -1,6 +1,7 @@
 #include "core/glyph_text.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/shift_jis_table.h"
 #include "platform/kit.h"
@@ -14,23 +15,44 @@ bool IsLeadByte(uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0;
 }
 
+struct SheetPath {
+  char text[64];
+};
+
+SheetPath PathOf(const char* format, int32_t index) {
+  SheetPath path;
+  std::snprintf(path.text, sizeof path.text, format, index);
+  return path;
+}
+
 // Loading over a sheet that is still held must not leak it. The sheet is
 // drawn from whole; a sheet smaller than its cells loses the glyphs outside
 // it, and the kit says so.
-void ReloadSheet(int32_t* handle, const char* format, int32_t index) {
-  char path[64];
-  std::snprintf(path, sizeof path, format, index);
+void ReloadSheet(int32_t* handle, const SheetPath& path) {
   DeleteImage(*handle, 0);
-  *handle = LoadImageGrid(path, GLYPH_SHEET_COLUMNS, GLYPH_SHEET_ROWS, GLYPH_SIZE, GLYPH_SIZE);
+  *handle = LoadImageGrid(path.text, GLYPH_SHEET_COLUMNS, GLYPH_SHEET_ROWS, GLYPH_SIZE, GLYPH_SIZE);
 }
 
 }  // namespace
 
+// The sheets are decoded side by side first: the end of a match loads them
+// with the menu set in one frame.
 void LoadGlyphSheets(int32_t n) {
+  const bool withA = n != 999;
+  SheetPath pathsA[GLYPH_SHEETS], pathsB[GLYPH_SHEETS];
+  std::vector<const char*> paths;
   for (int32_t i = 0; i < GLYPH_SHEETS; ++i) {
-    ReloadSheet(&g_GlyphSheetsB[i], "Resource\\Fnt\\fnt_b%d.dat", i);
-    if (n != 999) ReloadSheet(&g_GlyphSheetsA[i], "Resource\\Fnt\\fnt_a%d.dat", i);
+    pathsB[i] = PathOf("Resource\\Fnt\\fnt_b%d.dat", i);
+    pathsA[i] = PathOf("Resource\\Fnt\\fnt_a%d.dat", i);
+    paths.push_back(pathsB[i].text);
+    if (withA) paths.push_back(pathsA[i].text);
   }
+  DecodePicturesAhead(paths.data(), static_cast<int>(paths.size()));
+  for (int32_t i = 0; i < GLYPH_SHEETS; ++i) {
+    ReloadSheet(&g_GlyphSheetsB[i], pathsB[i]);
+    if (withA) ReloadSheet(&g_GlyphSheetsA[i], pathsA[i]);
+  }
+  DropPicturesDecodedAhead();
 }
 
 void FreeGlyphSheets() {

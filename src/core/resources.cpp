@@ -1,6 +1,9 @@
 #include "core/resources.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/angles.h"
 #include "core/attack_tables.h"
@@ -224,15 +227,46 @@ bool IsCharacterId(int32_t id) {
   return id >= 0 && id < CHARACTER_COUNT;
 }
 
-void LoadSheet(const char* name, int32_t cells, int32_t columns, int32_t rows, int32_t width,
-               int32_t height, int32_t* handles) {
-  char path[64];
-  std::snprintf(path, sizeof path, "Resource\\%s.dat", name);
-  LoadImageSheet(path, cells, columns, rows, width, height, handles);
+// A picture of a set: a sheet cut into cells, or without cells a whole
+// picture, whose handle goes to handles[0]. A set's pictures are listed
+// first and loaded together, so that they are decoded side by side.
+struct PictureLoad {
+  std::string path;
+  int32_t cells;
+  int32_t columns;
+  int32_t rows;
+  int32_t cellWidth;
+  int32_t cellHeight;
+  int32_t* handles;
+};
+using PictureLoads = std::vector<PictureLoad>;
+
+std::string ResourcePath(const char* name) {
+  return std::string("Resource\\") + name + ".dat";
 }
 
-void LoadRow(const SheetRow& row, int32_t* handles) {
-  LoadSheet(row.name, row.cells, row.columns, row.rows, row.cellWidth, row.cellHeight, handles);
+void AddSheet(PictureLoads* loads, std::string path, int32_t cells, int32_t columns, int32_t rows,
+              int32_t width, int32_t height, int32_t* handles) {
+  loads->push_back({std::move(path), cells, columns, rows, width, height, handles});
+}
+
+void AddRow(PictureLoads* loads, const SheetRow& row, int32_t* handles) {
+  AddSheet(loads, ResourcePath(row.name), row.cells, row.columns, row.rows, row.cellWidth,
+           row.cellHeight, handles);
+}
+
+void LoadPictures(const PictureLoads& loads) {
+  std::vector<const char*> paths;
+  for (const PictureLoad& load : loads) paths.push_back(load.path.c_str());
+  DecodePicturesAhead(paths.data(), static_cast<int>(paths.size()));
+  for (const PictureLoad& load : loads) {
+    if (load.cells == 0)
+      *load.handles = LoadImageFile(load.path.c_str());
+    else
+      LoadImageSheet(load.path.c_str(), load.cells, load.columns, load.rows, load.cellWidth,
+                     load.cellHeight, load.handles);
+  }
+  DropPicturesDecodedAhead();
 }
 
 // Deletes every handle of a table and marks it empty, so that no entry can
@@ -267,9 +301,9 @@ void SetStoryArena() {
     g_ArenaId = 4;
 }
 
-void LoadMenuSet() {
+void AddMenuSet(PictureLoads* loads) {
   int32_t slot = 0;
-  for (const SheetRow& row : kMenuSet) LoadRow(row, g_GraphicSlots[slot++]);
+  for (const SheetRow& row : kMenuSet) AddRow(loads, row, g_GraphicSlots[slot++]);
 }
 
 uint32_t CharactersInPlay() {
@@ -279,16 +313,16 @@ uint32_t CharactersInPlay() {
   return mask;
 }
 
-void LoadBattleSheets() {
+void AddBattleSheets(PictureLoads* loads) {
   const uint32_t inPlay = CharactersInPlay();
   int32_t slot = 0;
   for (const SheetRow& row : kBattleSet) {
-    if ((row.characterMask & inPlay) != 0) LoadRow(row, g_GraphicSlots[slot]);
+    if ((row.characterMask & inPlay) != 0) AddRow(loads, row, g_GraphicSlots[slot]);
     ++slot;
   }
 }
 
-void LoadPlayerPictures(int32_t i) {
+void AddPlayerPictures(PictureLoads* loads, int32_t i) {
   const int32_t id = g_Players[i].characterId;
   // An id or costume outside the tables loads nothing for it.
   if (!IsCharacterId(id)) return;
@@ -297,40 +331,37 @@ void LoadPlayerPictures(int32_t i) {
   char path[64];
   if (costume >= 0 && costume < COSTUMES) {
     std::snprintf(path, sizeof path, "Resource\\c_%s0%d.dat", sheets.code, costume);
-    LoadImageSheet(path, sheets.cells, sheets.columns, sheets.rows, SPRITE_CELL_SIDE,
-                   SPRITE_CELL_SIDE, g_SpriteCells[i]);
+    AddSheet(loads, path, sheets.cells, sheets.columns, sheets.rows, SPRITE_CELL_SIDE,
+             SPRITE_CELL_SIDE, g_SpriteCells[i]);
     if (sheets.second == SECOND_PER_COSTUME) {
       std::snprintf(path, sizeof path, "Resource\\c_%s0%db.dat", sheets.code, costume);
-      LoadImageSheet(path, sheets.cells, sheets.columns, sheets.rows, SPRITE_CELL_SIDE,
-                     SPRITE_CELL_SIDE, g_SpriteCellsB[i]);
+      AddSheet(loads, path, sheets.cells, sheets.columns, sheets.rows, SPRITE_CELL_SIDE,
+               SPRITE_CELL_SIDE, g_SpriteCellsB[i]);
     } else if (sheets.second == SECOND_SHARED) {
-      LoadImageSheet("Resource\\c_za00b.dat", 16, 4, 4, SPRITE_CELL_SIDE, SPRITE_CELL_SIDE,
-                     g_SpriteCellsB[i]);
+      AddSheet(loads, "Resource\\c_za00b.dat", 16, 4, 4, SPRITE_CELL_SIDE, SPRITE_CELL_SIDE,
+               g_SpriteCellsB[i]);
     }
   }
   if (id == CHARACTER_WITHOUT_ART) return;
   std::snprintf(path, sizeof path, "Resource\\b_%s.dat", sheets.code);
-  LoadImageSheet(path, 10, 5, 2, 360, 480, &g_PlayerArt[i][PLAYER_ART_PORTRAITS]);
+  AddSheet(loads, path, 10, 5, 2, 360, 480, &g_PlayerArt[i][PLAYER_ART_PORTRAITS]);
   std::snprintf(path, sizeof path, "Resource\\face_0%d.dat", id);
-  LoadImageSheet(path, 24, 12, 2, 64, 48, &g_PlayerArt[i][PLAYER_ART_FACES]);
+  AddSheet(loads, path, 24, 12, 2, 64, 48, &g_PlayerArt[i][PLAYER_ART_FACES]);
   std::snprintf(path, sizeof path, "Resource\\fonts0%d.dat", id);
-  LoadImageSheet(path, 4, 1, 4, 256, 16, &g_PlayerArt[i][PLAYER_ART_NAME_PLATE]);
+  AddSheet(loads, path, 4, 1, 4, 256, 16, &g_PlayerArt[i][PLAYER_ART_NAME_PLATE]);
 }
 
-void LoadArenaPictures() {
+void AddArenaPictures(PictureLoads* loads) {
   // An arena id outside the table loads nothing for the arena.
   if (g_ArenaId < 0 || g_ArenaId >= ARENA_COUNT) return;
   const ArenaPictures& arena = kArenas[g_ArenaId];
-  char path[64];
-  for (int32_t layer = 0; layer < ARENA_LAYERS; ++layer) {
-    std::snprintf(path, sizeof path, "Resource\\%s.dat", arena.layers[layer]);
-    g_ArenaLayers[layer] = LoadImageFile(path);
-  }
+  for (int32_t layer = 0; layer < ARENA_LAYERS; ++layer)
+    AddSheet(loads, ResourcePath(arena.layers[layer]), 0, 0, 0, 0, 0, &g_ArenaLayers[layer]);
   int32_t slot = 0;
   for (const ArenaSheet& sheet : arena.sprites) {
     if (sheet.name != nullptr)
-      LoadSheet(sheet.name, sheet.cells, sheet.columns, sheet.rows, sheet.cellWidth,
-                sheet.cellHeight, g_ArenaSprites[slot]);
+      AddSheet(loads, ResourcePath(sheet.name), sheet.cells, sheet.columns, sheet.rows,
+               sheet.cellWidth, sheet.cellHeight, g_ArenaSprites[slot]);
     ++slot;
   }
 }
@@ -362,13 +393,15 @@ void LoadGameResources(int32_t mode) {
   FreeAllPictures();
   DeleteAllSounds(0);
 
+  PictureLoads loads;
   if (mode == RESOURCE_SET_MENU) {
-    LoadMenuSet();
+    AddMenuSet(&loads);
   } else if (mode == RESOURCE_SET_BATTLE) {
-    LoadBattleSheets();
-    for (int32_t i = 0; i < PlayersInPlay(); ++i) LoadPlayerPictures(i);
-    LoadArenaPictures();
+    AddBattleSheets(&loads);
+    for (int32_t i = 0; i < PlayersInPlay(); ++i) AddPlayerPictures(&loads, i);
+    AddArenaPictures(&loads);
   }
+  LoadPictures(loads);
   LoadSoundEffects();
 }
 

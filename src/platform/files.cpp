@@ -314,32 +314,52 @@ FILE* OpenGameFile(const char* path, const char* mode) {
 bool kit::ReadGameFileBytes(const char* gamePath, const char* what, std::vector<uint8_t>* out) {
   out->clear();
   if (gamePath == nullptr) return false;
-  const std::string resolved = ResolveGamePath(gamePath);
-  if (resolved.empty()) {
-    LogUnreadableFile(what, gamePath, {}, kOutsideGameFolder);
+  std::string resolved, problem;
+  if (ReadGameFileUnlogged(gamePath, out, &resolved, &problem)) return true;
+  LogUnreadableFile(what, gamePath, resolved, problem.c_str());
+  return false;
+}
+
+namespace {
+
+template <class Bytes>
+bool ReadWholeGameFile(const char* gamePath, Bytes* out, std::string* resolved,
+                       std::string* problem) {
+  using kit::OpenRegularFile, kit::ResolveGamePath;
+  out->clear();
+  *resolved = ResolveGamePath(gamePath);
+  if (resolved->empty()) {
+    *problem = kOutsideGameFolder;
     return false;
   }
-  std::string problem;
-  const int fd = OpenRegularFile(resolved, O_RDONLY, &problem);
-  if (fd < 0) {
-    LogUnreadableFile(what, gamePath, resolved, problem.c_str());
-    return false;
-  }
+  const int fd = OpenRegularFile(*resolved, O_RDONLY, problem);
+  if (fd < 0) return false;
   off_t size = 0;
-  problem = SizeProblem(fd, &size);
+  *problem = SizeProblem(fd, &size);
   size_t got = 0;
-  if (problem.empty()) {
+  if (problem->empty()) {
     out->resize(static_cast<size_t>(size));
-    if (!ReadAll(fd, out->data(), out->size(), &got)) problem = std::strerror(errno);
+    if (!ReadAll(fd, out->data(), out->size(), &got)) *problem = std::strerror(errno);
   }
   close(fd);
-  if (!problem.empty()) {
+  if (!problem->empty()) {
     out->clear();
-    LogUnreadableFile(what, gamePath, resolved, problem.c_str());
     return false;
   }
   out->resize(got);  // the file may have shrunk since fstat
   return true;
+}
+
+}  // namespace
+
+bool kit::ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out,
+                               std::string* resolved, std::string* problem) {
+  return ReadWholeGameFile(gamePath, out, resolved, problem);
+}
+
+bool kit::ReadGameFileUnlogged(const char* gamePath, FileBytes* out, std::string* resolved,
+                               std::string* problem) {
+  return ReadWholeGameFile(gamePath, out, resolved, problem);
 }
 
 int WriteGameFileSafely(const char* path, const void* data, size_t size) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/picture_memory.h"
+
 namespace kit {
 
 // The directory game paths are taken from; the working directory at start
@@ -23,6 +25,17 @@ std::string ResolveGamePath(const char* gamePath);
 // Reads a whole game file. On failure logs one line naming the path
 // searched (what: "picture", "sound", ...) and returns false.
 bool ReadGameFileBytes(const char* gamePath, const char* what, std::vector<uint8_t>* out);
+// As ReadGameFileBytes, without the log line, for a caller that logs it
+// later or on another thread: on failure *problem says why, and *resolved
+// is the path searched (empty when the game path leaves the start
+// directory). Any thread may call it.
+bool ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out, std::string* resolved,
+                          std::string* problem);
+// A file's bytes in the pictures' memory, for a picture file: its pages are
+// in already, and the bytes are not zeroed before they are read.
+using FileBytes = std::vector<uint8_t, PictureAllocator<uint8_t>>;
+bool ReadGameFileUnlogged(const char* gamePath, FileBytes* out, std::string* resolved,
+                          std::string* problem);
 
 // Opens a host path with open(2) flags, but only when it names a regular
 // file: anything else (a folder, a named pipe, a device) is refused at once

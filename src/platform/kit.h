@@ -168,6 +168,13 @@ int LoadImageGrid(const char* path, int columns, int rows, int cellWidth, int ce
 // Returns 0 or -1.
 int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                    int cellHeight, int* handles);
+// Reads and decodes these pictures now, on the threads that draw the back
+// buffer, for the LoadImageFile, LoadImageGrid and LoadImageSheet calls that
+// follow: each of them that names one takes it as decoded, and refuses and
+// logs as it would have. A path given twice serves two loads. What no load
+// takes waits until the next call or DropPicturesDecodedAhead.
+void DecodePicturesAhead(const char* const* paths, int count);
+void DropPicturesDecodedAhead();
 // Loads, draws at x, y (top-left) and frees in one call.
 int DrawImageFileAt(int x, int y, const char* path, int colorKey);
 // Frees one image. The second argument is ignored.

@@ -3,14 +3,18 @@
 
 #include "platform/audio/sound.h"
 #include "platform/backend.h"
-#include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 #include "platform/log.h"
 #include "platform/render/image.h"
+#include "platform/render/picture_memory.h"
 #include "platform/render/render_state.h"
 
 namespace {
+
+// What a four-player battle set, its first scaled draws and its load's
+// decoding on several threads take beyond the menu set.
+constexpr size_t kBattleSetMemory = size_t{96} << 20;
 
 struct WindowState {
   kit::WindowSettings settings;
@@ -73,6 +77,11 @@ int StartKit() {
   state.running = true;
   state.closed = false;
   kit::ResetRenderState();
+  // Faulted in now rather than by the first frame's draws.
+  kit::BackBufferToDraw();
+  // The first battle set then finds its memory ready, faulted in while the
+  // logo and the menus show.
+  kit::WarmPictureMemoryAhead(kBattleSetMemory);
   kit::StartSound();
   // A key held while the program starts must already read as held.
   PumpWindowMessages();
@@ -83,7 +92,8 @@ int ShutdownKit() {
   auto& state = State();
   if (!state.running) return 0;
   kit::StopSound();
-  kit::FinishPictureHeapWarmup();
+  kit::StopPictureMemoryWarmup();
+  DropPicturesDecodedAhead();
   kit::ActiveBackend()->Shutdown();
   state.running = false;
   state.closed = true;

@@ -106,8 +106,8 @@ TEST_F(CpuBattleTool, FourCpuFightersChangeThePictureFromFourIdleOnes) {
   const testsupport::Screenshot idleShot = testsupport::LoadScreenshot(idle);
   ASSERT_NE(cpuShot.image, nullptr);
   ASSERT_NE(idleShot.image, nullptr);
-  const std::vector<uint32_t>& a = cpuShot.image->pixels;
-  const std::vector<uint32_t>& b = idleShot.image->pixels;
+  const kit::PictureBuffer& a = cpuShot.image->pixels;
+  const kit::PictureBuffer& b = idleShot.image->pixels;
   ASSERT_EQ(a.size(), 640u * 480u);
   ASSERT_EQ(b.size(), a.size());
   // Rows 64-415 hold the arena, clear of the head-up display's bands.

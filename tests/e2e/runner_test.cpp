@@ -183,9 +183,10 @@ TEST_F(RunnerTest, FramesRunningOutWhilePausedCloseTheWindow) {
   EXPECT_EQ(trace.back().clock, trace[4].clock);
 }
 
-// One line per script frame, pause polls included: the frame and its work
-// in microseconds. The frames' work lies within the run, so together it
-// cannot come to more than the whole run took.
+// One line per script frame, pause polls included: the frame, its work in
+// microseconds and the page faults taken meanwhile. The frames' work lies
+// within the run, so together it cannot come to more than the whole run
+// took.
 TEST_F(RunnerTest, TimingsGiveEveryFrameItsWorkInMicroseconds) {
   const std::string timings = TracePath("timings.txt");
   const auto start = std::chrono::steady_clock::now();
@@ -198,11 +199,13 @@ TEST_F(RunnerTest, TimingsGiveEveryFrameItsWorkInMicroseconds) {
     std::istringstream fields(text);
     int frame = 0;
     long long micros = -1;
+    long faults = -1;
     std::string extra;
-    EXPECT_TRUE(fields >> frame >> micros) << text;
+    EXPECT_TRUE(fields >> frame >> micros >> faults) << text;
     EXPECT_FALSE(fields >> extra) << text;
     EXPECT_EQ(frame, ++frames) << text;
     EXPECT_GE(micros, 0) << text;
+    EXPECT_GE(faults, 0) << text;
     total += micros;
   }
   EXPECT_EQ(frames, 40);

@@ -285,8 +285,8 @@ TEST_F(VersusResult, TheFrameTurnsClockwiseBackToUpright) {
       g_GraphicSlots[MENU_KAK][0] = kept;
       return kit::headless::BackBufferPixels();
     };
-    const std::vector<uint32_t> under = frameAt(false);
-    const std::vector<uint32_t> drawn = frameAt(true);
+    const kit::PictureBuffer under = frameAt(false);
+    const kit::PictureBuffer drawn = frameAt(true);
     const int alpha = static_cast<int>(static_cast<float>(t - 60) * 0.05f * 255.0f);
     const double scale = 1.0 + 0.09 * (80 - t);
     // Pixels of the number, neither the plain frame nor what lies under it,

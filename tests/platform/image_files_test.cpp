@@ -256,7 +256,7 @@ TEST_F(PictureFiles, DrawImageFileAtDrawsTheFileAndFreesIt) {
   ASSERT_GT(next, 1);
   EXPECT_EQ(kit::FindImage(next - 1), nullptr);
 
-  const Pixels before = screen.pixels;
+  const kit::PictureBuffer before = screen.pixels;
   EXPECT_EQ(DrawImageFileAt(0, 0, "Resource\\missing.dat", 1), -1);
   EXPECT_EQ(screen.pixels, before);
 }

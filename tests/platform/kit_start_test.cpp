@@ -82,7 +82,7 @@ TEST_F(KitLoop, PumpReportsTheClosedWindowFromThenOn) {
 }
 
 TEST_F(KitLoop, PresentShowsACopyOfTheBackBuffer) {
-  std::vector<uint32_t>& back = kit::BackBuffer().pixels;
+  kit::PictureBuffer& back = kit::BackBuffer().pixels;
   back[0] = 0xFF102030u;
   back[640 * 480 - 1] = 0xFFFFFFFFu;
   EXPECT_EQ(kit::headless::PresentedFrameCount(), 0);

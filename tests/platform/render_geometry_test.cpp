@@ -82,7 +82,7 @@ TEST_F(RenderTest, OddSizedPicturesCentreOnAWholeTexel) {
 TEST_F(RenderTest, AHalfTurnEqualsANegativeScale) {
   const int picture = MakeQuadrants(16);
   DrawImageRotated(100, 100, -2.0, 0.3, picture, 0, 0);
-  const std::vector<uint32_t> reflected = kit::BackBuffer().pixels;
+  const kit::PictureBuffer reflected = kit::BackBuffer().pixels;
   ClearDrawTarget();
   DrawImageRotated(100, 100, 2.0, 0.3 + 3.141592653589793, picture, 0, 0);
   EXPECT_EQ(kit::BackBuffer().pixels, reflected);

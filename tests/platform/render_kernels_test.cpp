@@ -210,7 +210,8 @@ TEST_P(KernelTest, ManyLongAndShortRunsMatchTheReference) {
 TEST_P(KernelTest, BorderedCopiesGiveWhatClampingGives) {
   const int width = 13, height = 9;
   std::unique_ptr<kit::Image> picture = kit::MakeImage(width, height);
-  picture->pixels = Pixels(width * height, 0x00FF00);
+  const std::vector<uint32_t> texels = Pixels(width * height, 0x00FF00);
+  picture->pixels.assign(texels.begin(), texels.end());
   const kit::SampleSource source = kit::SampleSourceFor(*picture, true, 0x00FF00, true);
   ASSERT_TRUE(source.bordered);
   // Runs from anywhere within a texel of the picture to anywhere else
@@ -293,7 +294,7 @@ class VisibleSpansTest : public render_test::RenderTest {
     for (int y = 0; y < KIT_SCREEN_HEIGHT; ++y)
       for (int x = 0; x < KIT_SCREEN_WIDTH; ++x)
         render_test::Screen(x, y) = 0xFF000000u | (x * 7919u + y * 104729u);
-    std::vector<uint32_t> expected = kit::BackBuffer().pixels;
+    kit::PictureBuffer expected = kit::BackBuffer().pixels;
     const kit::Image& image = *kit::FindImage(picture);
     auto blendAt = [&](int x, int y, uint32_t texel) {
       if (x < 0 || x >= KIT_SCREEN_WIDTH) return;

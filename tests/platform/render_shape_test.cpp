@@ -42,7 +42,7 @@ void ExpectSkippingChangesNothing(const std::function<void(int picture)>& draw,
     draw(picture);
     return kit::BackBuffer().pixels;
   };
-  const std::vector<uint32_t> whole = drawn(cornered), skipped = drawn(disc);
+  const kit::PictureBuffer whole = drawn(cornered), skipped = drawn(disc);
   int shown = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {

@@ -21,13 +21,13 @@ namespace {
 using testsupport::FirstDifference;
 using testsupport::KeptThreadCount;
 using testsupport::kThreadCounts;
-using testsupport::Pixels;
+using testsupport::FramePixels;
 
 class RenderThreadsTest : public RenderTest {
  protected:
   // The back buffer after the scene, drawn with that many threads from a
   // clean state and a black screen.
-  static Pixels DrawnWith(int threads, const std::function<void()>& scene) {
+  static FramePixels DrawnWith(int threads, const std::function<void()>& scene) {
     kit::UseRenderThreads(threads);
     kit::ResetRenderState();
     DeleteAllImages(0);
@@ -38,7 +38,7 @@ class RenderThreadsTest : public RenderTest {
 
   // The scene gives the same pixels on 2, 3 and 4 threads as on one.
   static void ExpectSameOnEveryCount(const std::function<void()>& scene) {
-    const Pixels one = DrawnWith(1, scene);
+    const FramePixels one = DrawnWith(1, scene);
     for (int threads : kThreadCounts)
       EXPECT_EQ(FirstDifference(one, DrawnWith(threads, scene)), "") << threads << " threads";
   }
@@ -114,8 +114,8 @@ void DrawEveryOperation() {
 }
 
 TEST_F(RenderThreadsTest, EveryOperationGivesWhatOneThreadGives) {
-  const Pixels drawn = DrawnWith(1, DrawEveryOperation);
-  const Pixels backdropOnly = DrawnWith(1, DrawBackdrop);
+  const FramePixels drawn = DrawnWith(1, DrawEveryOperation);
+  const FramePixels backdropOnly = DrawnWith(1, DrawBackdrop);
   int changed = 0;
   for (size_t i = 0; i < drawn.size(); ++i) changed += drawn[i] != backdropOnly[i];
   EXPECT_GT(changed, 100000);  // the scene covers much of the screen
@@ -150,8 +150,8 @@ void DrawAtBandEdges() {
 }
 
 TEST_F(RenderThreadsTest, DrawsMeetingBandEdgesGiveWhatOneThreadGives) {
-  const Pixels drawn = DrawnWith(1, DrawAtBandEdges);
-  const Pixels backdropOnly = DrawnWith(1, DrawBackdrop);
+  const FramePixels drawn = DrawnWith(1, DrawAtBandEdges);
+  const FramePixels backdropOnly = DrawnWith(1, DrawBackdrop);
   for (int row : {15, 16, 31, 32, 479}) {
     int changed = 0;
     for (int x = 0; x < 640; ++x) changed += drawn[row * 640 + x] != backdropOnly[row * 640 + x];

@@ -1,7 +1,7 @@
 // Threads of the kit that cannot start (no address space left for their
 // stacks) leave their work to the game thread, and the program goes on: the
-// picture is drawn whole, with one line saying so, and the heap's warm-up is
-// left out.
+// picture is drawn whole, with one line saying so, and picture memory's
+// warm-up is left out.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,11 +10,11 @@
 #include <fstream>
 
 #include "platform/files.h"
-#include "platform/image/picture_heap.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "platform/render/draw_queue.h"
 #include "platform/render/image.h"
+#include "platform/render/picture_memory.h"
 #include "support/address_space.h"
 #include "support/death_test_dir.h"
 
@@ -47,10 +47,10 @@ void DrawWithThreadsThatCannotStart(const std::string& dir) {
   std::_Exit(drawn && kit::RenderThreads() == 1 ? 0 : 1);
 }
 
-void WarmTheHeapWithoutAThread() {
+void WarmPictureMemoryWithoutRoom() {
   LimitAddressSpaceToWhatIsMapped();
-  kit::WarmPictureHeapAhead();
-  kit::FinishPictureHeapWarmup();
+  kit::WarmPictureMemoryAhead(size_t{64} << 20);
+  kit::WaitForPictureMemoryWarmup();
   std::_Exit(0);
 }
 
@@ -71,8 +71,8 @@ TEST_F(ThreadsThatCannotStart, LeaveTheDrawingToTheGameThread) {
               "^The picture is drawn on 1 of 4 threads: no more could start \\([^)]+\\)\n$");
 }
 
-TEST_F(ThreadsThatCannotStart, LeaveTheHeapUnwarmed) {
-  EXPECT_EXIT(WarmTheHeapWithoutAThread(), testing::ExitedWithCode(0), "^$");
+TEST_F(ThreadsThatCannotStart, LeavePictureMemoryUnwarmed) {
+  EXPECT_EXIT(WarmPictureMemoryWithoutRoom(), testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

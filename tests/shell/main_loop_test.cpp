@@ -36,7 +36,7 @@ class MainLoopTest : public GameFixture {
 
   // The back buffer is black everywhere but in the given box.
   static bool BlackOutside(int x1, int y1, int x2, int y2) {
-    const std::vector<uint32_t>& pixels = kit::headless::BackBufferPixels();
+    const kit::PictureBuffer& pixels = kit::headless::BackBufferPixels();
     for (int y = 0; y < KIT_SCREEN_HEIGHT; ++y) {
       for (int x = 0; x < KIT_SCREEN_WIDTH; ++x) {
         const bool inBox = x >= x1 && x < x2 && y >= y1 && y < y2;

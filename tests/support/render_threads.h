@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/render/draw_queue.h"
+#include "platform/render/picture_memory.h"
 
 namespace testsupport {
 
-using Pixels = std::vector<uint32_t>;
+using FramePixels = kit::PictureBuffer;
 
 // Empty when the frames match, else where and how they first differ.
-inline std::string FirstDifference(const Pixels& expected, const Pixels& seen) {
+inline std::string FirstDifference(const FramePixels& expected, const FramePixels& seen) {
   for (size_t i = 0; i < expected.size(); ++i) {
     if (expected[i] == seen[i]) continue;
     std::ostringstream out;

@@ -3,6 +3,7 @@
 // per-frame trace and state dump, the frames' timings and screenshots.
 // Options and formats: README.md, "The headless runner".
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -305,6 +306,7 @@ class Runner {
   }
 
   int RunLoop() {
+    frameFaults_ = PageFaults();
     frameStart_ = Clock::now();
     while (g_QuitRequested == 0) {
       inFrame_ = true;
@@ -335,6 +337,7 @@ class Runner {
     closed_ = frame_ > options_.frames;
     if (!closed_) ApplyInput();
     // What the runner itself writes is no part of the next frame's work.
+    frameFaults_ = PageFaults();
     frameStart_ = Clock::now();
   }
 
@@ -357,19 +360,28 @@ class Runner {
     }
   }
 
-  // The frame's work in wall time: the waits for the frame period take
-  // none, as the clock is virtual.
+  // The frame's work in wall time (the waits for the frame period take
+  // none, as the clock is virtual), and the page faults the process took
+  // meanwhile, on any of its threads: a page of new memory costs each.
   void WriteTiming() const {
     if (outputs_.timings == nullptr) return;
     const auto work =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frameStart_);
-    std::fprintf(outputs_.timings, "%d %lld\n", frame_, static_cast<long long>(work.count()));
+    std::fprintf(outputs_.timings, "%d %lld %ld\n", frame_, static_cast<long long>(work.count()),
+                 PageFaults() - frameFaults_);
+  }
+
+  static long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
   }
 
   const RunOptions& options_;
   Outputs outputs_;
   std::vector<uint8_t> stateBytes_;
   Clock::time_point frameStart_;
+  long frameFaults_ = 0;
   int frame_ = 1;
   bool inFrame_ = false;
   bool closed_ = false;

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
+#include "platform/render/picture_memory.h"
 
 namespace kit::headless {
 
@@ -53,7 +54,7 @@ WindowSettings CurrentWindowSettings();
 const std::vector<uint32_t>& PresentedFrame();
 int PresentedFrameCount();
 // The back buffer as it is now.
-const std::vector<uint32_t>& BackBufferPixels();
+const PictureBuffer& BackBufferPixels();
 // Writes a 640 x 480 frame as PNG; false when it cannot.
 bool SaveFramePng(const std::vector<uint32_t>& pixels, const std::string& path);
 

@@ -178,7 +178,7 @@ int PresentedFrameCount() {
   return g_current != nullptr ? g_current->PresentedCount() : 0;
 }
 
-const std::vector<uint32_t>& BackBufferPixels() {
+const PictureBuffer& BackBufferPixels() {
   return BackBuffer().pixels;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/image/decode.h"
-#include "platform/image/picture_heap.h"
+#include "platform/image/pictures_ahead.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 
@@ -23,20 +23,16 @@ bool HasRoomForAPicture(const char* path) {
   return false;
 }
 
-// The decoded picture, or null after one log line per unreadable file.
+// The decoded picture, or null after one log line per unreadable file. A
+// picture decoded ahead is refused and logged as it would be read now.
 std::unique_ptr<kit::Image> LoadPicture(const char* path) {
-  kit::KeepFreedPicturesInTheHeap();
-  if (!path || !HasRoomForAPicture(path)) return nullptr;
-  std::vector<uint8_t> bytes;
-  if (!kit::ReadGameFileBytes(path, "picture", &bytes)) return nullptr;
-  std::string error;
-  std::unique_ptr<kit::Image> picture = kit::DecodeImage(bytes.data(), bytes.size(), &error);
-  if (!picture) {
-    kit::LogUnreadableFile("picture", path, kit::ResolveGamePath(path), error.c_str());
-    return nullptr;
-  }
-  picture->filePixels = static_cast<uint64_t>(picture->width) * picture->height;
-  return picture;
+  if (!path) return nullptr;
+  kit::PictureFile file;
+  const bool ahead = kit::TakePictureDecodedAhead(path, &file);
+  if (!HasRoomForAPicture(path)) return nullptr;
+  if (!ahead) file = kit::ReadPictureFile(path);
+  if (!file.picture) kit::LogUnreadableFile("picture", path, file.resolved, file.problem.c_str());
+  return std::move(file.picture);
 }
 
 bool IsSideInRange(int side) {

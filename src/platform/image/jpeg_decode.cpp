@@ -89,7 +89,9 @@ bool ReadJpeg(jpeg_decompress_struct* cinfo, JpegErrors* errors, jpeg_progress_m
     Fail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG declares more pixels than the file can hold");
   cinfo->out_color_space = cinfo->num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(cinfo);
-  *image = MakeImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height));
+  // Every scanline is read and copied, a damaged file's too.
+  *image = MakeImageToFill(static_cast<int>(cinfo->output_width),
+                           static_cast<int>(cinfo->output_height));
   if (!*image) Fail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG size out of range");
   const int components = cinfo->output_components;
   JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,

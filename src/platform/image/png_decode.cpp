@@ -88,8 +88,10 @@ bool ReadPng(png_structp png, png_infop info, PngReader* reader, std::unique_ptr
   if (!FitsInFile(png, info, reader->size))
     png_error(png, "PNG declares more pixels than the file can hold");
   RequestBgra(png, info);
-  *image = MakeImage(static_cast<int>(png_get_image_width(png, info)),
-                     static_cast<int>(png_get_image_height(png, info)));
+  // png_read_image writes every pixel: an interlaced picture's seven
+  // passes together cover each once.
+  *image = MakeImageToFill(static_cast<int>(png_get_image_width(png, info)),
+                           static_cast<int>(png_get_image_height(png, info)));
   if (!*image) png_error(png, "PNG size out of range");
   rows->resize((*image)->height);
   for (int y = 0; y < (*image)->height; ++y)

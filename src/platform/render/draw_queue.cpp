@@ -37,20 +37,20 @@ Renderer& TheRenderer() {
   return renderer;
 }
 
-void DrawBand(void* context, int band) {
-  const Renderer& renderer = *static_cast<const Renderer*>(context);
-  Image& target = BackBufferToDraw();
-  const Band rows{band * kBandRows, std::min((band + 1) * kBandRows, target.height)};
-  for (uint32_t place : renderer.bands[band])
-    std::visit([&](const auto& d) { Draw(target, d, rows); }, renderer.queue[place]);
-}
-
 WorkerPool& Pool(Renderer& renderer) {
   if (!renderer.pool) {
     renderer.pool = std::make_unique<WorkerPool>(renderer.threads);
     renderer.threads = renderer.pool->Threads();
   }
   return *renderer.pool;
+}
+
+void DrawBand(void* context, int band) {
+  const Renderer& renderer = *static_cast<const Renderer*>(context);
+  Image& target = BackBufferToDraw();
+  const Band rows{band * kBandRows, std::min((band + 1) * kBandRows, target.height)};
+  for (uint32_t place : renderer.bands[band])
+    std::visit([&](const auto& d) { Draw(target, d, rows); }, renderer.queue[place]);
 }
 
 void Queue(Renderer& renderer, const Image& target, const AnyDraw& draw) {
@@ -86,6 +86,16 @@ void FinishQueuedDraws() {
   Pool(renderer).Run(static_cast<int>(renderer.bands.size()), DrawBand, &renderer);
   renderer.queue.clear();
   for (std::vector<uint32_t>& band : renderer.bands) band.clear();
+}
+
+void RunOnRenderThreads(int tasks, WorkerPool::Job job, void* context) {
+  FinishQueuedDraws();
+  Renderer& renderer = TheRenderer();
+  if (renderer.threads == 1) {
+    for (int task = 0; task < tasks; ++task) job(context, task);
+    return;
+  }
+  Pool(renderer).Run(tasks, job, context);
 }
 
 const std::vector<AnyDraw>& QueuedDraws() {

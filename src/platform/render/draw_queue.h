@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/draws.h"
+#include "platform/render/worker_pool.h"
 
 namespace kit {
 
@@ -25,6 +26,12 @@ void FinishQueuedDraws();
 // The draws waiting in the queue, in the order they were made: for
 // benchmarks that hand the same work to other renderers.
 const std::vector<AnyDraw>& QueuedDraws();
+
+// Runs job(context, task) for tasks 0 .. tasks - 1 (at most
+// WorkerPool::kMaxTasks) on the threads that draw the back buffer, the
+// game thread among them, once the queued draws are finished; returns when
+// all are done.
+void RunOnRenderThreads(int tasks, WorkerPool::Job job, void* context);
 
 // How many threads draw the back buffer: read once, from the environment
 // variable KORVANTH_RENDER_THREADS when it holds a count from 1 to

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/large_buffer.h"
+#include "platform/render/picture_memory.h"
 #include "platform/render/sample_shape.h"
 
 namespace kit {
@@ -15,10 +15,10 @@ namespace kit {
 // before a byte of it is allocated.
 constexpr int kMaxImageSide = 8192;
 
-// A sample copy's texels or blocks, in memory of their own when large (see
-// large_buffer.h): a copy is made during a frame, at a picture's first
+// A sample copy's texels or blocks, in the pictures' own memory (see
+// picture_memory.h): a copy is made during a frame, at a picture's first
 // scaled draw.
-using SampleBuffer = std::vector<uint32_t, LargeBufferAllocator<uint32_t>>;
+using SampleBuffer = PictureBuffer;
 
 // What scaled and turned drawing reads in place of an image's pixels: keyed
 // texels made fully transparent, every fully transparent texel given the
@@ -54,7 +54,7 @@ struct VisibleSpans {
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  PictureBuffer pixels;
   // Whatever changes `pixels` of an image already in the store increments
   // this, so that the renderer's sample copies and spans are made again.
   uint32_t revision = 0;
@@ -73,6 +73,9 @@ struct Image {
 // A blank (transparent black) image, or null when a side is not within
 // 1..kMaxImageSide.
 std::unique_ptr<Image> MakeImage(int width, int height);
+// As MakeImage, with the pixels left unset, for a caller that writes every
+// one of them.
+std::unique_ptr<Image> MakeImageToFill(int width, int height);
 
 // The image store behind the image handles. Draws into the back buffer may
 // wait in a queue and read their pictures later (see draw_queue.h), so

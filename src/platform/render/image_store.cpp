@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/handle_table.h"
 #include "platform/kit.h"
 #include "platform/render/draw_queue.h"
@@ -17,11 +19,17 @@ uint64_t g_heldFilePixels = 0;
 }  // namespace
 
 std::unique_ptr<Image> MakeImage(int width, int height) {
+  std::unique_ptr<Image> image = MakeImageToFill(width, height);
+  if (image) std::fill(image->pixels.begin(), image->pixels.end(), 0u);
+  return image;
+}
+
+std::unique_ptr<Image> MakeImageToFill(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return nullptr;
   auto image = std::make_unique<Image>();
   image->width = width;
   image->height = height;
-  image->pixels.assign(static_cast<size_t>(width) * height, 0u);
+  image->pixels.resize(static_cast<size_t>(width) * height);
   return image;
 }
 

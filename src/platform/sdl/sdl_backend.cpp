@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/image/picture_heap.h"
 #include "platform/log.h"
 #include "platform/sdl/key_state.h"
 #include "platform/sdl/scancode_map.h"
@@ -81,7 +80,6 @@ bool SdlBackend::Start(const WindowSettings& settings) {
   activity_ = WindowActivity();
   TakeWindowState();
   keys_.ReleaseAll();
-  WarmPictureHeapAhead();
   started_ = true;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/sdl/letterbox.h"
@@ -73,6 +74,10 @@ bool SdlVideo::Open(const WindowSettings& settings) {
   windowId_ = SDL_GetWindowID(window_);
   WindowChanged();
   SetCursorVisible(settings.cursorVisible);
+  // Black until the game's first frame, which then finds the window's
+  // surface made and its pages in, not the 40 to 90 ms that costs.
+  const std::vector<uint32_t> black(size_t{KIT_SCREEN_WIDTH} * KIT_SCREEN_HEIGHT, 0xFF000000u);
+  Present(black.data());
   return true;
 }
 

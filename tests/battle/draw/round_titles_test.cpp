@@ -239,7 +239,7 @@ TEST_F(RoundTitlesTest, TheIntroDrawsOnlyFromClockZeroTo279AndLeavesPlainDrawing
   for (int32_t clock : {-1, 0, 280, 5000}) {
     SCOPED_TRACE(clock);
     DrawIntroAt(clock);
-    const std::vector<uint32_t>& screen = kit::headless::BackBufferPixels();
+    const kit::PictureBuffer& screen = kit::headless::BackBufferPixels();
     EXPECT_EQ(std::count(screen.begin(), screen.end(), 0xFF000000u | kBackground),
               static_cast<long>(screen.size()));
   }

@@ -542,14 +542,14 @@ TEST_F(BattleFrameTest, ClocksNearTheirLimitDrawWithoutOverflow) {
       shot.x = 160.0f + 100.0f * static_cast<float>(i);
       shot.y = 360.0f;
     }
-    const auto frameAt = [this](int32_t clock) -> std::vector<uint32_t> {
+    const auto frameAt = [this](int32_t clock) -> kit::PictureBuffer {
       g_SceneClock = clock;
       g_TimeLeft = 5000;
       Draw();
       return kit::headless::BackBufferPixels();
     };
     frameAt(INT32_MAX);
-    const std::vector<uint32_t> late = frameAt(kLate);
+    const kit::PictureBuffer late = frameAt(kLate);
     EXPECT_TRUE(late == frameAt(kSamePhase)) << "the same phase, the same picture";
     EXPECT_FALSE(late == frameAt(kSamePhase + 1)) << "the picture turns with the clock";
   }

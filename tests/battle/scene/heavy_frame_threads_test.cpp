@@ -18,7 +18,7 @@ namespace {
 using testsupport::FirstDifference;
 using testsupport::KeptThreadCount;
 using testsupport::kThreadCounts;
-using testsupport::Pixels;
+using testsupport::FramePixels;
 
 // The battle frame with the most drawing in it, and the frames after it as
 // its animations move on.
@@ -46,16 +46,16 @@ TEST_F(HeavyFrameThreads, EveryPixelIsWhatOneThreadGives) {
   auto frames = [](int threads) {
     kit::UseRenderThreads(threads);
     testsupport::SetUpHeavyFrame(testsupport::kFrameAll);
-    std::vector<Pixels> drawn;
+    std::vector<FramePixels> drawn;
     for (int f = 0; f < kFrames; ++f) {
       testsupport::DrawHeavyFrame();
       drawn.push_back(kit::BackBuffer().pixels);
     }
     return drawn;
   };
-  const std::vector<Pixels> one = frames(1);
+  const std::vector<FramePixels> one = frames(1);
   for (int threads : kThreadCounts) {
-    const std::vector<Pixels> many = frames(threads);
+    const std::vector<FramePixels> many = frames(threads);
     for (int f = 0; f < kFrames; ++f)
       EXPECT_EQ(FirstDifference(one[f], many[f]), "") << threads << " threads, frame " << f;
   }
