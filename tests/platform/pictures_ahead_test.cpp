@@ -64,7 +64,8 @@ class PicturesAhead : public testsupport::HeadlessKit {
   void WritePictures(const std::string& dir) const {
     WriteFile(dir + "Resource/a.dat",
               AsString(testsupport::WriteBmp(12, 6, 24, Gradient(12, 6, 1), false)));
-    WriteFile(dir + "Resource/photo.dat", AsString(testsupport::WriteJpeg(40, 24, 3, Rgb(40, 24, 2))));
+    WriteFile(dir + "Resource/photo.dat",
+              AsString(testsupport::WriteJpeg(40, 24, 3, Rgb(40, 24, 2))));
     Bytes liar = testsupport::WritePng(testsupport::Png(8, 8, 2, 8, Rgb(8, 8, 3)));
     testsupport::SetPngSize(&liar, 4000, 4000);
     WriteFile(dir + "Resource/liar.dat", AsString(liar));

@@ -19,9 +19,9 @@ namespace render_test {
 namespace {
 
 using testsupport::FirstDifference;
+using testsupport::FramePixels;
 using testsupport::KeptThreadCount;
 using testsupport::kThreadCounts;
-using testsupport::FramePixels;
 
 class RenderThreadsTest : public RenderTest {
  protected:

@@ -16,9 +16,9 @@
 namespace {
 
 using testsupport::FirstDifference;
+using testsupport::FramePixels;
 using testsupport::KeptThreadCount;
 using testsupport::kThreadCounts;
-using testsupport::FramePixels;
 
 // The battle frame with the most drawing in it, and the frames after it as
 // its animations move on.
