@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/kit.h"
@@ -18,6 +19,7 @@ struct Work {
   long faults = 0;
 };
 
+// The file being written and the frame in progress.
 struct FrameTimings {
   std::FILE* file = nullptr;
   int frame = 1;

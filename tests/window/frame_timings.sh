@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # KORVANTH_TIMINGS=FILE makes the windowed game write one line per frame,
-# "frame microseconds page-faults", numbered from 1 without a gap, up to its
-# last frame. A file that cannot be opened costs one log line and the game
-# plays on. Only the lines' form and count are checked: their durations
-# depend on the machine.
+# "frame microseconds page-faults", numbered from 1 without a gap. A file
+# that cannot be opened costs one log line and the game plays on. Only the
+# lines' form and count are checked: their durations depend on the machine.
 source "$(dirname "$0")/window_common.bash" "$@"
 
+# From the start to the title, then quit.
+play_to_title() {
+  local window
+  start_game
+  window="$(find_window)"
+  reach_title "$window"
+  press_escape "$window"
+  wait_for_exit 5
+  [ "$exit_status" = 0 ] || { echo "FAIL: expected the game to end with 0, got $exit_status"; exit 1; }
+}
+
 export KORVANTH_TIMINGS="$work/timings.txt"
-start_game
-window="$(find_window)"
-reach_title "$window"
-press_escape "$window"
-wait_for_exit 5
-[ "$exit_status" = 0 ] || { echo "FAIL: expected the game to end with 0, got $exit_status"; exit 1; }
+play_to_title
 
 lines=$(wc -l <"$work/timings.txt")
 echo "timings: $lines lines, the first $(head -n 1 "$work/timings.txt"), the last $(tail -n 1 "$work/timings.txt")"
@@ -30,12 +35,7 @@ if [ -n "$bad" ]; then
 fi
 
 export KORVANTH_TIMINGS="$work/no-such-folder/timings.txt"
-start_game
-window="$(find_window)"
-reach_title "$window"
-press_escape "$window"
-wait_for_exit 5
-[ "$exit_status" = 0 ] || { echo "FAIL: expected the game to end with 0, got $exit_status"; exit 1; }
+play_to_title
 if [ "$(grep -cF "$KORVANTH_TIMINGS" "$work/AppLog.txt" 2>/dev/null)" != 1 ]; then
   echo "FAIL: expected one log line naming the timings file, the log:"
   cat "$work/AppLog.txt" 2>/dev/null || true
