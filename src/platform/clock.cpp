@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/frame_timings.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 
@@ -42,6 +43,12 @@ double SpinBeforeDeadlineUs() {
                                      : kit::Backend::kDefaultSpinUs);
 }
 
+int64_t ReadClock() {
+  if (kit::Backend* backend = kit::ActiveBackend()) return backend->NowMicroseconds();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+}
+
 }  // namespace
 
 void kit::ResetMillisecondTick() {
@@ -49,12 +56,13 @@ void kit::ResetMillisecondTick() {
 }
 
 int64_t GetMicrosecondCount(int) {
-  if (kit::Backend* backend = kit::ActiveBackend()) return backend->NowMicroseconds();
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  const int64_t now = ReadClock();
+  kit::ClockRead(now);
+  return now;
 }
 
 int WaitMilliseconds(int ms) {
+  const kit::WaitOutsideFrameWork wait;
   const int64_t deadline = GetMicrosecondCount(0) + int64_t{std::max(ms, 0)} * 1000;
   for (int64_t now = GetMicrosecondCount(0); now < deadline; now = GetMicrosecondCount(0)) {
     Sleep(std::min(deadline - now, kWaitSliceUs));
@@ -72,17 +80,20 @@ uint32_t GetMillisecondTick() {
 }
 
 void SleepMilliseconds(int ms) {
+  const kit::WaitOutsideFrameWork wait;
   Sleep(int64_t{std::max(ms, 0)} * 1000);
 }
 
 void WaitForFrameDeadline(int64_t startUs, double periodUs) {
+  kit::FrameDeadlineWaitStarts(startUs);
   const double spinUs = SpinBeforeDeadlineUs();
   for (;;) {
     const double elapsed = static_cast<double>(GetMicrosecondCount(0) - startUs);
-    if (elapsed >= periodUs) return;
+    if (elapsed >= periodUs) break;
     const double remaining = periodUs - elapsed;
     if (remaining > spinUs) Sleep(static_cast<int64_t>(remaining - spinUs));
   }
+  kit::FrameDeadlineWaitEnds();
 }
 
 int GetLocalDateTime(LocalDateTime* out) {

@@ -3,6 +3,7 @@
 
 #include "platform/audio/sound.h"
 #include "platform/backend.h"
+#include "platform/frame_timings.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 #include "platform/log.h"
@@ -85,6 +86,7 @@ int StartKit() {
   kit::StartSound();
   // A key held while the program starts must already read as held.
   PumpWindowMessages();
+  kit::KitStarted();
   return 0;
 }
 
@@ -95,6 +97,7 @@ int ShutdownKit() {
   kit::StopPictureMemoryWarmup();
   DropPicturesDecodedAhead();
   kit::ActiveBackend()->Shutdown();
+  kit::CloseFrameTimings();
   state.running = false;
   state.closed = true;
   return 0;

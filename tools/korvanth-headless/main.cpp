@@ -3,7 +3,6 @@
 // per-frame trace and state dump, the frames' timings and screenshots.
 // Options and formats: README.md, "The headless runner".
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/page_faults.h"
 #include "platform/uncaught.h"
 #include "script.h"
 #include "shell/main_loop.h"
@@ -306,7 +306,7 @@ class Runner {
   }
 
   int RunLoop() {
-    frameFaults_ = PageFaults();
+    frameFaults_ = kit::PageFaultsSoFar();
     frameStart_ = Clock::now();
     while (g_QuitRequested == 0) {
       inFrame_ = true;
@@ -337,7 +337,7 @@ class Runner {
     closed_ = frame_ > options_.frames;
     if (!closed_) ApplyInput();
     // What the runner itself writes is no part of the next frame's work.
-    frameFaults_ = PageFaults();
+    frameFaults_ = kit::PageFaultsSoFar();
     frameStart_ = Clock::now();
   }
 
@@ -368,13 +368,7 @@ class Runner {
     const auto work =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frameStart_);
     std::fprintf(outputs_.timings, "%d %lld %ld\n", frame_, static_cast<long long>(work.count()),
-                 PageFaults() - frameFaults_);
-  }
-
-  static long PageFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
+                 kit::PageFaultsSoFar() - frameFaults_);
   }
 
   const RunOptions& options_;
