@@ -5,8 +5,11 @@
 #include "platform/render/picture_memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -47,6 +50,36 @@ TEST(PictureMemory, ServesWhatWasFreedBeforeTakingMore) {
     kit::FreePictureMemory(kit::AllocatePictureMemory(2 * half), 2 * half);
   }
   EXPECT_EQ(kit::PictureMemoryMapped(), mapped);
+}
+
+// Whether every page of the block is in memory.
+bool Resident(void* block, size_t bytes) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(block) / page * page;
+  const size_t pages = (reinterpret_cast<uintptr_t>(block) + bytes - start + page - 1) / page;
+  std::vector<unsigned char> in(pages);
+  if (mincore(reinterpret_cast<void*>(start), pages * page, in.data()) != 0) return false;
+  for (unsigned char flags : in)
+    if ((flags & 1) == 0) return false;
+  return true;
+}
+
+// Memory taken before the warm-up starts, as the back buffer's is, is in
+// memory once the warm-up has ended, though nothing wrote to it. Run in a
+// process of its own: a process warms up once.
+TEST(PictureMemory, WarmUpFaultsInWhatWasTakenBefore) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        constexpr size_t kBytes = 6 * kMiB;
+        void* block = kit::AllocatePictureMemory(kBytes);
+        if (kit::PictureMemoryMapped() == 0) std::exit(0);  // the sanitizer's heap instead
+        const bool before = Resident(block, kBytes);
+        kit::WarmPictureMemoryAhead(4 * kMiB);
+        kit::WaitForPictureMemoryWarmup();
+        std::exit(!before && Resident(block, kBytes) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // Each thread fills its blocks with its own pattern and finds them whole

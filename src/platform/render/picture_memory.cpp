@@ -9,6 +9,8 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -97,6 +99,13 @@ class Region {
     return free_;
   }
 
+  // The mappings taken on demand so far, which only a later warm-up can
+  // fault in ahead of use.
+  std::vector<std::pair<char*, size_t>> Grown() {
+    std::lock_guard lock(mutex_);
+    return grown_;
+  }
+
  private:
   // A request larger than a step gets a mapping of its own size.
   void Grow(size_t bytes) {
@@ -107,6 +116,7 @@ class Region {
       memory = MapHugePages(size);
     }
     if (memory == nullptr) throw std::bad_alloc();
+    grown_.emplace_back(memory, size);
     mapped_ += size;
     free_ += size;
     Merge(memory, size);
@@ -140,6 +150,7 @@ class Region {
   std::mutex mutex_;
   std::map<char*, size_t> byAddress_;
   std::set<std::pair<size_t, char*>> bySize_;
+  std::vector<std::pair<char*, size_t>> grown_;
   size_t mapped_ = 0;
   size_t free_ = 0;
 };
@@ -184,6 +195,22 @@ void FaultInAndHandOver(char* memory, size_t size, const std::atomic<bool>& stop
   if (done < size) TheRegion().Add(memory + done, size - done);
 }
 
+// The memory taken before the warm-up started (the back buffer's, the
+// first pictures') is faulted in too: otherwise the first battle set meets
+// its untouched pages, which a virtual machine may back only when first
+// written. Pages already in use are left as they are, so this never writes.
+void FaultInGrown(const std::atomic<bool>& stop) {
+#ifdef MADV_POPULATE_WRITE
+  for (const auto& [memory, size] : TheRegion().Grown()) {
+    for (size_t done = 0; done < size && !stop.load(std::memory_order_relaxed); done += kHugePage) {
+      if (madvise(memory + done, kHugePage, MADV_POPULATE_WRITE) != 0) return;
+    }
+  }
+#else
+  static_cast<void>(stop);
+#endif
+}
+
 }  // namespace
 
 void* AllocatePictureMemory(size_t bytes) {
@@ -210,8 +237,10 @@ void WarmPictureMemoryAhead(size_t bytes) {
     // A thread that cannot start (under a limit on the address space)
     // leaves the pages to be faulted in as the pictures need them.
     try {
-      warmup.thread =
-          std::thread([memory, size, &warmup] { FaultInAndHandOver(memory, size, warmup.stop); });
+      warmup.thread = std::thread([memory, size, &warmup] {
+        FaultInAndHandOver(memory, size, warmup.stop);
+        FaultInGrown(warmup.stop);
+      });
     } catch (const std::system_error&) {
       TheRegion().Add(memory, size);
     }
