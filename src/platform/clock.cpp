@@ -43,20 +43,20 @@ double SpinBeforeDeadlineUs() {
                                      : kit::Backend::kDefaultSpinUs);
 }
 
-int64_t ReadClock() {
+}  // namespace
+
+int64_t kit::ReadClock() {
   if (kit::Backend* backend = kit::ActiveBackend()) return backend->NowMicroseconds();
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
-
-}  // namespace
 
 void kit::ResetMillisecondTick() {
   TickOriginUs().reset();
 }
 
 int64_t GetMicrosecondCount(int) {
-  const int64_t now = ReadClock();
+  const int64_t now = kit::ReadClock();
   kit::ClockRead(now);
   return now;
 }

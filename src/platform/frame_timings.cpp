@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
 #include "platform/log.h"
 #include "platform/page_faults.h"
 
@@ -31,7 +32,6 @@ struct FrameTimings {
   // loop took as its first frame's start tells the start-up's work, which
   // comes before frame 1, from the frame's own.
   std::vector<std::pair<int64_t, Work>> firstFrameReadings;
-  bool ownReading = false;
 };
 
 FrameTimings& Timings() {
@@ -43,17 +43,9 @@ bool TimingFrames() {
   return Timings().file != nullptr;
 }
 
-// The clock as the recorder reads it, which is no reading of the game's.
-int64_t Now(FrameTimings& timings) {
-  timings.ownReading = true;
-  const int64_t now = GetMicrosecondCount(0);
-  timings.ownReading = false;
-  return now;
-}
-
 void StartStretch(FrameTimings& timings) {
   timings.working = true;
-  timings.stretchStartUs = Now(timings);
+  timings.stretchStartUs = kit::ReadClock();
   timings.stretchStartFaults = kit::PageFaultsSoFar();
 }
 
@@ -67,7 +59,7 @@ Work DoneAt(const FrameTimings& timings, int64_t us, long faults) {
 }
 
 void EndStretch(FrameTimings& timings) {
-  timings.done = DoneAt(timings, Now(timings), kit::PageFaultsSoFar());
+  timings.done = DoneAt(timings, kit::ReadClock(), kit::PageFaultsSoFar());
   timings.working = false;
 }
 
@@ -105,7 +97,7 @@ void kit::KitStarted() {
 
 void kit::ClockRead(int64_t us) {
   FrameTimings& timings = Timings();
-  if (timings.file == nullptr || timings.frame != 1 || timings.ownReading) return;
+  if (timings.file == nullptr || timings.frame != 1) return;
   timings.firstFrameReadings.emplace_back(us, DoneAt(timings, us, PageFaultsSoFar()));
 }
 
