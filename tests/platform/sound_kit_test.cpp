@@ -1,12 +1,15 @@
 // The kit's sound operations end to end on the headless backend: what the
 // game loads, plays and changes is read back from the mixed sound.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/audio/midi_source.h"
 #include "platform/audio/midi_synth.h"
@@ -48,6 +51,22 @@ class SoundKit : public testsupport::HeadlessKit {
     int count = 0;
     for (std::string line; std::getline(log, line);) count += line.find(name) != std::string::npos;
     return count;
+  }
+
+  // Waits until the file system's clock has moved past the file's last
+  // change, so that the kit may keep what it decodes from it.
+  static void WaitUntilSettled(const std::string& file) {
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; };
+    for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now), ns(now) <= ns(info.st_ctim);)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  static kit::SoundFileKey Key(const std::string& file) {
+    kit::SoundFileKey key;
+    EXPECT_TRUE(kit::KeySoundFile(file, kit::SoundRate(), &key));
+    return key;
   }
 
   std::string LogLineNaming(const std::string& name) {
@@ -336,6 +355,7 @@ TEST_F(SoundKit, AnUnchangedSoundIsDecodedOnceAcrossLoadsAndAChangedOneAgain) {
   };
   Write("Resource/SE/hit.wav", sound_fixtures::MakeWav(low, 16));
   const auto firstTime = std::filesystem::last_write_time(file);
+  WaitUntilSettled(file);
   int handle = LoadSoundFile(path);
   auto before = decodedOf(handle);
   DeleteAllSounds(0);
@@ -366,21 +386,45 @@ TEST_F(SoundKit, AnUnchangedSoundIsDecodedOnceAcrossLoadsAndAChangedOneAgain) {
          Write("Resource/SE/hit.wav", sound_fixtures::MakeWav({44100, 1, 0.6, 880.0}, 16));
          std::filesystem::last_write_time(file, base);
        }},
+      {"rewritten in place at the same size with its time restored",
+       [&] {
+         Write("Resource/SE/hit.wav", sound_fixtures::MakeWav(high, 16));
+         std::filesystem::last_write_time(file, base);
+       }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     base += std::chrono::hours(1);
     Write("Resource/SE/hit.wav", sound_fixtures::MakeWav(low, 16));
     std::filesystem::last_write_time(file, base);
+    WaitUntilSettled(file);
     DeleteAllSounds(0);
     handle = LoadSoundFile(path);
     before = decodedOf(handle);
+    ASSERT_EQ(kit::FindDecodedSound(Key(file)), before);
     ASSERT_LT(highAmplitude(handle), 0.01);
     change.make();
     DeleteAllSounds(0);
     handle = LoadSoundFile(path);
     EXPECT_NE(decodedOf(handle), before);
     EXPECT_GT(highAmplitude(handle), 0.4);
+  }
+}
+
+// A file changed in the very tick of the file system's clock in which it
+// was looked at may change again with the same times: what was decoded
+// from it is not kept.
+TEST_F(SoundKit, ASoundChangedInTheTickItWasLookedAtIsNotKept) {
+  Write("Resource/SE/hit.wav", sound_fixtures::MakeWav({44100, 1, 0.5, 440.0}, 16));
+  kit::SoundFileKey key = Key(Dir() + "/Resource/SE/hit.wav");
+  for (const bool settled : {true, false}) {
+    SCOPED_TRACE(settled);
+    key.settled = settled;
+    kit::DecodedSound sound;
+    sound.samples.assign(2, 0.5f);
+    sound.frames = 1;
+    const auto shared = kit::ShareDecodedSound(std::move(sound), &key);
+    EXPECT_EQ(kit::FindDecodedSound(key), settled ? shared : nullptr);
   }
 }
 

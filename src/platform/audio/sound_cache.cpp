@@ -1,6 +1,7 @@
 #include "platform/audio/sound_cache.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <atomic>
 #include <unordered_map>
@@ -29,18 +30,36 @@ size_t BytesOf(const DecodedSound& sound) {
   return sound.samples.capacity() * sizeof(float);
 }
 
+int64_t Nanoseconds(const timespec& time) {
+  return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+}
+
+// File times come from the kernel's coarse clock, in ticks of a few
+// milliseconds: two changes within one tick carry the same time.
+int64_t CoarseNowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return Nanoseconds(now);
+}
+
 }  // namespace
 
 bool KeySoundFile(const std::string& hostPath, int rate, SoundFileKey* key) {
+  // Read before the look, so a change after the look falls in this tick
+  // or a later one.
+  const int64_t lookedNs = CoarseNowNs();
   struct stat info;
   if (hostPath.empty() || stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
     return false;
+  const int64_t changedNs = Nanoseconds(info.st_ctim);
   *key = {hostPath,
           rate,
           static_cast<uint64_t>(info.st_dev),
           static_cast<uint64_t>(info.st_ino),
           static_cast<int64_t>(info.st_size),
-          int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+          Nanoseconds(info.st_mtim),
+          changedNs,
+          changedNs < lookedNs};
   return true;
 }
 
@@ -58,7 +77,10 @@ std::shared_ptr<const DecodedSound> ShareDecodedSound(DecodedSound sound, const 
                                                g_decodedBytes -= bytes;
                                                delete gone;
                                              });
-  if (key) KeptSounds()[key->path] = Kept{*key, shared};
+  if (key && key->settled)
+    KeptSounds()[key->path] = Kept{*key, shared};
+  else if (key)
+    KeptSounds().erase(key->path);
   return shared;
 }
 
