@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
-  clang libclang-rt-14-dev clang-format clang-tidy
+  clang libclang-rt-14-dev llvm clang-format clang-tidy
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libstb-dev
   libvorbis-dev libogg-dev libmpg123-dev libmp3lame-dev
   libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont
@@ -14,9 +14,14 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
 )
 
+# One query for all of them: a call per package cost seconds at every run.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install: all packages present"
