@@ -190,6 +190,9 @@ bool ParseBattle(const char* value, RunOptions* options) {
   return headless_runner::ParseBattleSetup(value, &options->battleSetup, &error) || Fail(error);
 }
 
+// Every option and what takes its value: the one list an argument is
+// looked up in, so that an unknown option is not taken for a known one
+// whose value is missing.
 struct Option {
   const char* name;
   bool (*parse)(const char* value, RunOptions* options);
