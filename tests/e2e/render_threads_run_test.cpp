@@ -1,6 +1,7 @@
 // A battle of four CPU fighters replayed by korvanth-headless with 1, 2, 3
 // and 4 render threads: the same trace, and screenshots the same to the
-// pixel, whatever the number of threads drawing the frames.
+// pixel, whatever the number of threads drawing the frames. And the render
+// settings the environment gives, as the kit reads them once a run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,13 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "headless_tool.h"
+#include "platform/render/kernels.h"
 #include "support/screenshots.h"
 #include "support/standin_data.h"
 
@@ -41,6 +46,8 @@ class ScopedEnvironment {
       unsetenv(name_);
   }
   void Set(const std::string& value) const { setenv(name_, value.c_str(), 1); }
+  void Unset() const { unsetenv(name_); }
+  const char* Name() const { return name_; }
 
  private:
   const char* name_;
@@ -80,6 +87,54 @@ TEST(RenderThreadsRun, ABattleReplaysToTheSamePixelsOnAnyThreadCount) {
       ASSERT_NE(many.image, nullptr);
       EXPECT_TRUE(many.image->pixels == one.image->pixels) << "frame " << frame;
     }
+  }
+  fs::remove_all(work);
+}
+
+// A value the kit does not take is named in one line of the log with what
+// is used in its place, however often the setting is read; a value it takes
+// says nothing.
+TEST(RenderSettingsRun, AValueNotTakenIsLoggedOnceWithWhatIsUsedInstead) {
+  const fs::path work = testsupport::FreshWorkDir("render-settings");
+  const ScopedEnvironment threads("KORVANTH_RENDER_THREADS");
+  const ScopedEnvironment kernels("KORVANTH_RENDER_KERNELS");
+  const std::string cores =
+      std::to_string(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) + " threads";
+  const std::string best =
+      std::string("the ") + kit::SimdLevelName(kit::BestSimdLevel()) + " kernels";
+  struct Case {
+    const ScopedEnvironment& variable;
+    std::string value;
+    std::string used;  // empty for a value taken
+  };
+  std::vector<Case> cases = {
+      {threads, "0", cores},      {threads, "17", cores},   {threads, "4abc", cores},
+      {threads, "\uff14", cores}, {threads, "", cores},     {threads, "1", ""},
+      {threads, "16", ""},        {kernels, "bogus", best}, {kernels, "AVX2", best},
+      {kernels, "", best},        {kernels, "scalar", ""},
+  };
+  for (kit::SimdLevel level :
+       {kit::SimdLevel::kSse2, kit::SimdLevel::kAvx2, kit::SimdLevel::kAvx512})
+    cases.push_back({kernels, kit::SimdLevelName(level), kit::KernelsFor(level) ? "" : best});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.variable.Name()) + "=" + c.value);
+    const fs::path game = work / std::to_string(i);
+    fs::create_directories(game);
+    threads.Unset();
+    kernels.Unset();
+    c.variable.Set(c.value);
+    ASSERT_EQ(RunHeadless("--dir '" + game.string() + "' --frames 2"), 0);
+    std::istringstream log(ReadText(game / "AppLog.txt"));
+    std::vector<std::string> named;
+    for (std::string line; std::getline(log, line);)
+      if (line.find("KORVANTH_RENDER_") != std::string::npos) named.push_back(line);
+    EXPECT_EQ(named.size(), c.used.empty() ? 0u : 1u);
+    if (named.size() != 1) continue;
+    EXPECT_NE(named[0].find(std::string(c.variable.Name()) + "=\"" + c.value + "\""),
+              std::string::npos)
+        << named[0];
+    EXPECT_NE(named[0].find(c.used + " draw instead"), std::string::npos) << named[0];
   }
   fs::remove_all(work);
 }

@@ -281,7 +281,7 @@ TEST_F(RunnerTest, UnwritableScreenshotsAndUnreadableInputsAreRefusedAtTheStart)
 // as something else: a date the calendar does not have, a padded number,
 // a screenshot the run cannot reach, a device or pipe read as a script (a
 // pipe blocks the open for ever, /dev/zero never ends), an output named
-// twice or not at all.
+// twice or not at all, an unknown option as one missing its value.
 TEST_F(RunnerTest, ArgumentsOutsideTheirRulesAreRefusedWithTheProblem) {
   const std::string work = work_.string();
   ASSERT_EQ(mkfifo((work_ / "pipe").c_str(), 0600), 0);
@@ -322,6 +322,12 @@ TEST_F(RunnerTest, ArgumentsOutsideTheirRulesAreRefusedWithTheProblem) {
       {run + "--trace " + work + "/t.txt --timings " + work + "/./t.txt", "--timings", "same file"},
       {run + "--screenshot 2:" + work + "/a.png --screenshot 3:" + work + "/a.png",
        "--screenshot 3:", "same file"},
+      {run + "--screenshot 0:" + work + "/a.png", "--screenshot", "from 1"},
+      {run + "--bogus", "--bogus", "unknown option"},
+      {run + "--bogus ''", "--bogus", "unknown option"},
+      {run + "extra", "extra", "unknown option"},
+      {"--trace --frames 5", "--trace", "missing value"},
+      {"--trace " + work + "/t.txt", "--frames", "--frames is required"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -332,6 +338,59 @@ TEST_F(RunnerTest, ArgumentsOutsideTheirRulesAreRefusedWithTheProblem) {
     EXPECT_NE(first.find(c.named), std::string::npos) << first;
     EXPECT_NE(first.find(c.problem), std::string::npos) << first;
   }
+}
+
+// Two names of one file clash however they are written, and no output may
+// be the input script: each is refused before any frame runs, the line
+// naming both options, and the script is left as it was. Files that only
+// look alike by their names run.
+TEST_F(RunnerTest, OneFileNamedTwiceIsRefusedWhateverItsNames) {
+  const std::string work = work_.string() + "/";
+  const std::string script = "1-3 Z\n";
+  std::ofstream(work + "input.txt") << script;
+  std::ofstream(work + "old.txt").close();
+  fs::create_hard_link(work + "old.txt", work + "hard.txt");
+  fs::create_hard_link(work + "input.txt", work + "input-hard.txt");
+  fs::create_symlink("state.bin", work_ / "to-state");  // dangling until the state is written
+  fs::create_symlink("shot.png", work_ / "to-shot");
+  fs::create_directories(work_ / "d" / "deeper");
+  fs::create_symlink("d/deeper", work_ / "in-d");  // in-d/.. is d, not the work folder
+  const std::string input = "--input " + work + "input.txt ";
+  struct Case {
+    std::string arguments;
+    std::string later;
+    std::string earlier;
+  };
+  const Case cases[] = {
+      {"--state " + work + "state.bin --trace " + work + "to-state", "--state ", "--trace "},
+      {"--trace " + work + "old.txt --timings " + work + "hard.txt", "--timings ", "--trace "},
+      {"--trace " + work + "d/../t.txt --timings " + work + "t.txt", "--timings ", "--trace "},
+      {input + "--trace " + work + "input.txt", "--trace ", "--input "},
+      {input + "--state " + work + "input-hard.txt", "--state ", "--input "},
+      {"--trace " + work + "to-shot --screenshot 2:" + work + "shot.png",
+       "--screenshot 2:", "--trace "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(RunBounded("--frames 3 " + c.arguments), 2);
+    std::istringstream message(ReadText((work_ / "stderr.txt").string()));
+    std::string first;
+    std::getline(message, first);
+    EXPECT_NE(first.find(c.later + work), std::string::npos) << first;
+    EXPECT_NE(first.find("the same file as " + c.earlier + work), std::string::npos) << first;
+  }
+  EXPECT_EQ(ReadText(work + "input.txt"), script);
+  EXPECT_FALSE(fs::exists(work_ / "state.bin"));
+
+  EXPECT_EQ(
+      RunBounded("--frames 3 " + input + "--trace " + work + "in-d/../t.txt --timings " + work +
+                 "t.txt --state " + work + "to-state --screenshot 2:" + work + "to-shot"),
+      0)
+      << ReadText((work_ / "stderr.txt").string());
+  EXPECT_EQ(ReadTrace(work + "d/t.txt").size(), 3u);
+  EXPECT_TRUE(fs::exists(work_ / "state.bin"));
+  EXPECT_TRUE(fs::exists(work_ / "shot.png"));  // through a link to a file not yet made
+  EXPECT_EQ(ReadText(work + "input.txt"), script);
 }
 
 // A file that opens but cannot take what the run writes (a full disk) ends

@@ -21,6 +21,7 @@
 #include "battle_setup.h"
 #include "core/selection_state.h"
 #include "core/story_state.h"
+#include "file_identity.h"
 #include "frontend/attract_demo.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -50,6 +51,7 @@ constexpr long kMaxFrames = 1000000000;
 struct RunOptions {
   std::string dir;
   int frames = 0;
+  std::string inputPath;
   InputScript script;
   LocalDateTime date{2000, 1, 1, 12, 0, 0};
   std::string tracePath;
@@ -115,7 +117,10 @@ bool ReadScript(const std::string& path, InputScript* script) {
 // Tried before the first frame runs, so that a run does not go its whole
 // length and only then find it cannot save its picture. A file the probe
 // creates is removed again: a run that ends before the frame leaves none.
-bool CanWrite(const std::string& path, std::string* problem) {
+// The probe goes where the save will, through a link to a file not yet
+// made too, which the exclusive create would not follow.
+bool CanWrite(const std::string& picture, std::string* problem) {
+  const std::string path = headless_runner::PathOpened(picture);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   const bool created = fd >= 0;
   if (!created && errno == EEXIST)
@@ -148,49 +153,68 @@ bool ParseStoryStage(const char* text, int* stage) {
   return true;
 }
 
-bool ParseOption(const std::string& name, const char* value, RunOptions* options) {
-  if (name == "--dir") {
-    options->dir = value;
-    return true;
+// A file's path, taken as it is: whether it can be opened shows later.
+bool KeepPath(std::string* path, const char* value) {
+  *path = value;
+  return true;
+}
+
+bool ReadInput(const char* value, RunOptions* options) {
+  options->inputPath = value;
+  return ReadScript(value, &options->script);
+}
+
+bool ParseDate(const char* value, RunOptions* options) {
+  std::string problem;
+  return headless_runner::ParseDateTime(value, &options->date, &problem) ||
+         Fail("--date \"" + std::string(value) + "\": " + problem);
+}
+
+bool AddScreenshot(const char* value, RunOptions* options) {
+  int frame = 0;
+  std::string path;
+  if (!headless_runner::ParseScreenshot(value, &frame, &path)) {
+    return Fail("--screenshot needs FRAME:FILE.png, FRAME a whole number from 1, not \"" +
+                std::string(value) + "\"");
   }
-  if (name == "--frames") return ParseFrames(value, &options->frames);
-  if (name == "--input") return ReadScript(value, &options->script);
-  if (name == "--trace") {
-    options->tracePath = value;
-    return true;
-  }
-  if (name == "--state") {
-    options->statePath = value;
-    return true;
-  }
-  if (name == "--timings") {
-    options->timingsPath = value;
-    return true;
-  }
-  if (name == "--date") {
-    std::string problem;
-    return headless_runner::ParseDateTime(value, &options->date, &problem) ||
-           Fail("--date \"" + std::string(value) + "\": " + problem);
-  }
-  if (name == "--screenshot") {
-    int frame = 0;
-    std::string path;
-    if (!headless_runner::ParseScreenshot(value, &frame, &path)) {
-      return Fail("--screenshot needs FRAME:FILE.png");
-    }
-    std::string problem;
-    if (!CanWrite(path, &problem))
-      return Fail(std::string("--screenshot ") + value + ": cannot write " + path + ": " + problem);
-    options->screenshots.emplace_back(frame, path);
-    return true;
-  }
-  if (name == "--battle") {
-    std::string error;
-    options->battle = true;
-    return headless_runner::ParseBattleSetup(value, &options->battleSetup, &error) || Fail(error);
-  }
-  if (name == "--story") return ParseStoryStage(value, &options->story);
-  return Fail("unknown option " + name);
+  std::string problem;
+  if (!CanWrite(path, &problem))
+    return Fail(std::string("--screenshot ") + value + ": cannot write " + path + ": " + problem);
+  options->screenshots.emplace_back(frame, path);
+  return true;
+}
+
+bool ParseBattle(const char* value, RunOptions* options) {
+  std::string error;
+  options->battle = true;
+  return headless_runner::ParseBattleSetup(value, &options->battleSetup, &error) || Fail(error);
+}
+
+// Every option and what takes its value: the one list an argument is
+// looked up in, so that an unknown option is not taken for a known one
+// whose value is missing.
+struct Option {
+  const char* name;
+  bool (*parse)(const char* value, RunOptions* options);
+};
+
+constexpr Option kOptions[] = {
+    {"--dir", [](const char* v, RunOptions* o) { return KeepPath(&o->dir, v); }},
+    {"--frames", [](const char* v, RunOptions* o) { return ParseFrames(v, &o->frames); }},
+    {"--input", ReadInput},
+    {"--trace", [](const char* v, RunOptions* o) { return KeepPath(&o->tracePath, v); }},
+    {"--state", [](const char* v, RunOptions* o) { return KeepPath(&o->statePath, v); }},
+    {"--timings", [](const char* v, RunOptions* o) { return KeepPath(&o->timingsPath, v); }},
+    {"--date", ParseDate},
+    {"--screenshot", AddScreenshot},
+    {"--battle", ParseBattle},
+    {"--story", [](const char* v, RunOptions* o) { return ParseStoryStage(v, &o->story); }},
+};
+
+const Option* OptionNamed(const std::string& name) {
+  for (const Option& option : kOptions)
+    if (name == option.name) return &option;
+  return nullptr;
 }
 
 // The line-up as the selection screens leave it, then the arena select's
@@ -225,32 +249,37 @@ void EnterStoryAt(int stage) {
 }
 
 // A later copy of an option would silently replace the first; only
-// --screenshot is meant to be given more than once.
+// --screenshot is meant to be given more than once. An option where a value
+// should be means the value was left out ("--trace --frames 5").
 bool ParseOptions(int argc, char** argv, RunOptions* options) {
   std::set<std::string> given;
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
-    if (i + 1 >= argc) return Fail("missing value after " + name);
+    const Option* option = OptionNamed(name);
+    if (option == nullptr) return Fail("unknown option " + name);
+    if (i + 1 >= argc || OptionNamed(argv[i + 1]) != nullptr)
+      return Fail("missing value after " + name);
     if (argv[i + 1][0] == '\0') return Fail(name + " needs a value, not an empty one");
     if (name != "--screenshot" && !given.insert(name).second) return Fail(name + " is given twice");
-    if (!ParseOption(name, argv[i + 1], options)) return false;
+    if (!option->parse(argv[i + 1], options)) return false;
   }
   return true;
 }
 
-// The files a run writes, each as the option that names it ("--trace FILE"):
-// the same file named twice would be written over.
+// The files a run reads and writes, each as the option that names it
+// ("--trace FILE"): a file named twice, whatever the names, would be
+// written over, the input script among them.
 bool OutputsAreDistinct(const RunOptions& options) {
-  std::vector<std::pair<std::string, std::string>> outputs;  // the option, the file
-  if (!options.tracePath.empty()) outputs.emplace_back("--trace ", options.tracePath);
-  if (!options.timingsPath.empty()) outputs.emplace_back("--timings ", options.timingsPath);
-  if (!options.statePath.empty()) outputs.emplace_back("--state ", options.statePath);
+  std::vector<std::pair<std::string, std::string>> files;  // the option, the file
+  if (!options.inputPath.empty()) files.emplace_back("--input ", options.inputPath);
+  if (!options.tracePath.empty()) files.emplace_back("--trace ", options.tracePath);
+  if (!options.timingsPath.empty()) files.emplace_back("--timings ", options.timingsPath);
+  if (!options.statePath.empty()) files.emplace_back("--state ", options.statePath);
   for (const auto& [frame, path] : options.screenshots)
-    outputs.emplace_back("--screenshot " + std::to_string(frame) + ":", path);
-  std::map<std::filesystem::path, std::string> named;
-  for (const auto& [option, path] : outputs) {
-    const auto [earlier, first] =
-        named.emplace(std::filesystem::absolute(path).lexically_normal(), option + path);
+    files.emplace_back("--screenshot " + std::to_string(frame) + ":", path);
+  std::map<headless_runner::FileIdentity, std::string> named;
+  for (const auto& [option, path] : files) {
+    const auto [earlier, first] = named.emplace(headless_runner::IdentityOf(path), option + path);
     if (!first) return Fail(option + path + ": the same file as " + earlier->second);
   }
   return true;
@@ -258,7 +287,8 @@ bool OutputsAreDistinct(const RunOptions& options) {
 
 bool ParseArguments(int argc, char** argv, RunOptions* options) {
   if (!ParseOptions(argc, argv, options)) return false;
-  if (options->dir.empty() || options->frames == 0) return Fail("--dir and --frames are required");
+  if (options->dir.empty()) return Fail("--dir is required");
+  if (options->frames == 0) return Fail("--frames is required");
   if (options->battle && options->story >= 0)
     return Fail("--battle and --story exclude each other");
   for (const auto& [frame, path] : options->screenshots) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/render/worker_pool.h"
 
 namespace kit {
@@ -21,9 +22,29 @@ constexpr int kBandRows = 16;
 // within bounds.
 constexpr size_t kMostQueued = 1 << 14;
 
+// The count `value` asks for, 1 to kMaxRenderThreads, or 0 when it asks
+// for none of them.
+int AskedThreads(const char* value) {
+  if (value == nullptr) return 0;
+  char* end = nullptr;
+  const long count = std::strtol(value, &end, 10);
+  const bool whole = end != value && *end == '\0';
+  return whole && count >= 1 && count <= kMaxRenderThreads ? static_cast<int>(count) : 0;
+}
+
+// Read once a run; a value that is no count must not pass unseen.
+int ThreadsFromEnvironment() {
+  const char* value = std::getenv("KORVANTH_RENDER_THREADS");
+  const int threads = RenderThreadsFor(value, std::thread::hardware_concurrency());
+  if (value != nullptr && AskedThreads(value) == 0) {
+    LogLine("KORVANTH_RENDER_THREADS=\"%s\" is no count from 1 to %d: %d threads draw instead",
+            value, kMaxRenderThreads, threads);
+  }
+  return threads;
+}
+
 struct Renderer {
-  int threads =
-      RenderThreadsFor(std::getenv("KORVANTH_RENDER_THREADS"), std::thread::hardware_concurrency());
+  int threads = ThreadsFromEnvironment();
   std::vector<AnyDraw> queue;
   // Each band's draws, as places in the queue in the order they were made:
   // filed as they are queued, so a band visits only the draws that reach
@@ -107,13 +128,8 @@ int RenderThreads() {
 }
 
 int RenderThreadsFor(const char* value, unsigned cores) {
-  if (value != nullptr) {
-    char* end = nullptr;
-    const long count = std::strtol(value, &end, 10);
-    if (end != value && *end == '\0' && count >= 1 && count <= kMaxRenderThreads)
-      return static_cast<int>(count);
-  }
-  return static_cast<int>(std::clamp(cores, 1u, 4u));
+  const int asked = AskedThreads(value);
+  return asked != 0 ? asked : static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
 void UseRenderThreads(int count) {

@@ -35,7 +35,8 @@ void RunOnRenderThreads(int tasks, WorkerPool::Job job, void* context);
 
 // How many threads draw the back buffer: read once, from the environment
 // variable KORVANTH_RENDER_THREADS when it holds a count from 1 to
-// kMaxRenderThreads, else the processor's cores up to 4; fewer once the
+// kMaxRenderThreads, else the processor's cores up to 4 (and when it holds
+// something else, a log line says so, once); fewer once the
 // threads are started, when not all of them could be. With 1 every draw is
 // carried out on the game thread as it is made.
 int RenderThreads();

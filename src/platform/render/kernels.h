@@ -70,13 +70,16 @@ enum class SimdLevel { kScalar, kSse2, kAvx2, kAvx512 };
 // The kernels for a level, or null when this processor or build lacks it.
 const RenderKernels* KernelsFor(SimdLevel level);
 // The kernels drawing uses: the level the environment variable
-// KORVANTH_RENDER_KERNELS names, else the best level available, unless a
-// test or benchmark chose another with UseSimdLevel.
+// KORVANTH_RENDER_KERNELS names, else the best level available (and a
+// log line says so, once), unless a test or benchmark chose another with
+// UseSimdLevel.
 const RenderKernels& Kernels();
 SimdLevel BestSimdLevel();
 // The level KORVANTH_RENDER_KERNELS's value (null when unset) picks: scalar,
 // sse2, avx2 or avx512 when this processor has it, else the best one.
 SimdLevel SimdLevelFor(const char* value);
+// The level's name as KORVANTH_RENDER_KERNELS gives it.
+const char* SimdLevelName(SimdLevel level);
 // False (and no change) when the level is not available.
 bool UseSimdLevel(SimdLevel level);
 

@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
+#include "platform/log.h"
 #include "platform/render/kernels_impl.h"
 
 namespace kit {
@@ -28,8 +30,40 @@ const RenderKernels* Lookup(SimdLevel level) {
   }
 }
 
+constexpr struct {
+  const char* name;
+  SimdLevel level;
+} kNames[] = {{"scalar", SimdLevel::kScalar},
+              {"sse2", SimdLevel::kSse2},
+              {"avx2", SimdLevel::kAvx2},
+              {"avx512", SimdLevel::kAvx512}};
+
+std::optional<SimdLevel> LevelNamed(const char* value) {
+  for (const auto& named : kNames)
+    if (value != nullptr && std::strcmp(value, named.name) == 0) return named.level;
+  return std::nullopt;
+}
+
+// Read once a run; a name that is not taken must not pass unseen.
+const RenderKernels* KernelsFromEnvironment() {
+  const char* value = std::getenv("KORVANTH_RENDER_KERNELS");
+  const std::optional<SimdLevel> named = LevelNamed(value);
+  const SimdLevel level = SimdLevelFor(value);
+  if (value != nullptr && !named) {
+    LogLine(
+        "KORVANTH_RENDER_KERNELS=\"%s\" names no kernels (scalar, sse2, avx2, avx512): "
+        "the %s kernels draw instead",
+        value, SimdLevelName(level));
+  } else if (named && *named != level) {
+    LogLine(
+        "KORVANTH_RENDER_KERNELS=\"%s\": this processor lacks them: the %s kernels draw instead",
+        value, SimdLevelName(level));
+  }
+  return Lookup(level);
+}
+
 const RenderKernels*& Active() {
-  static const RenderKernels* active = Lookup(SimdLevelFor(std::getenv("KORVANTH_RENDER_KERNELS")));
+  static const RenderKernels* active = KernelsFromEnvironment();
   return active;
 }
 
@@ -50,18 +84,14 @@ const RenderKernels& Kernels() {
 }
 
 SimdLevel SimdLevelFor(const char* value) {
-  static const struct {
-    const char* name;
-    SimdLevel level;
-  } kNames[] = {{"scalar", SimdLevel::kScalar},
-                {"sse2", SimdLevel::kSse2},
-                {"avx2", SimdLevel::kAvx2},
-                {"avx512", SimdLevel::kAvx512}};
-  for (const auto& named : kNames) {
-    if (value != nullptr && std::strcmp(value, named.name) == 0 && Lookup(named.level) != nullptr)
-      return named.level;
-  }
-  return BestSimdLevel();
+  const std::optional<SimdLevel> named = LevelNamed(value);
+  return named && Lookup(*named) != nullptr ? *named : BestSimdLevel();
+}
+
+const char* SimdLevelName(SimdLevel level) {
+  for (const auto& named : kNames)
+    if (named.level == level) return named.name;
+  return "";
 }
 
 bool UseSimdLevel(SimdLevel level) {
