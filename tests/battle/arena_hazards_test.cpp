@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/attack_spawner.h"
+#include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
 #include "battle/shot_hits.h"
 #include "core/loop_state.h"
@@ -262,6 +263,63 @@ TEST_F(ArenaHazardsTest, AWalkerFiresEveryEighthFrameAndIsGoneBeyondTheEdge) {
     Update(walker, 2);
     EXPECT_EQ(walker.state, 0);
   }
+}
+
+// Walking and leaving, a walker fires on every eighth frame of its timer;
+// knocked back, never.
+TEST_F(ArenaHazardsTest, AWalkerFiresOnEveryEighthFrameExceptWhileKnockedBack) {
+  struct Case {
+    int32_t state;
+    std::vector<int32_t> firingTimers;
+  };
+  const Case cases[] = {
+      {1, {0, 8, 16, 24, 32, 40}},
+      {2, {}},
+      {3, {0, 8, 16, 24, 32, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    ResetBattle();
+    BattleObject& walker = g_ArenaHazards[0];
+    walker.characterId = HAZARD_WALKER;
+    walker.state = c.state;
+    walker.x = 320.0f;
+    walker.y = 240.0f;
+    std::vector<int32_t> firingTimers;
+    for (int32_t t = 0; t <= 45; ++t) {
+      ASSERT_EQ(walker.timer, t);
+      const int32_t fired = g_ShotsFired[HAZARD_ATTACK_SLOT];
+      Update(walker);
+      if (g_ShotsFired[HAZARD_ATTACK_SLOT] != fired) firingTimers.push_back(t);
+      for (BattleObject& shot : g_Shots) shot.state = 0;
+    }
+    EXPECT_EQ(firingTimers, c.firingTimers);
+  }
+}
+
+// The driver sends a walker on arena 4 at every multiple of the scene clock's
+// interval past 800: 300 frames apart at first, then 260, 220, 180, 140 and
+// from 4500 on 100. None comes during a story sequence or on another arena.
+TEST_F(ArenaHazardsTest, WalkersArriveOnAScheduleThatQuickensWithTheSceneClock) {
+  const auto arrivals = [this](int32_t arena, int32_t storyPhase) {
+    ResetBattle();
+    StartFight(2);
+    g_ArenaId = arena;
+    g_StoryPhase = storyPhase;
+    std::vector<int32_t> clocks;
+    for (g_SceneClock = 0; g_SceneClock <= 5000; ++g_SceneClock) {
+      for (BattleObject& hazard : g_ArenaHazards) hazard.state = 0;
+      for (BattleObject& shot : g_Shots) shot.state = 0;
+      UpdateBattleObjects();
+      if (LiveHazards() > 0) clocks.push_back(g_SceneClock);
+    }
+    return clocks;
+  };
+  EXPECT_EQ(arrivals(4, 0), (std::vector<int32_t>{900,  1200, 1500, 1800, 2100, 2340, 2600, 2860,
+                                                  3080, 3300, 3520, 3600, 3780, 3960, 4200, 4340,
+                                                  4480, 4500, 4600, 4700, 4800, 4900, 5000}));
+  EXPECT_EQ(arrivals(4, 1), std::vector<int32_t>{}) << "during a story sequence";
+  EXPECT_EQ(arrivals(1, 0), std::vector<int32_t>{}) << "on another arena";
 }
 
 TEST_F(ArenaHazardsTest, AWalkerHitForSeventeenStopsThenLeavesAtThreeTimesItsSpeed) {

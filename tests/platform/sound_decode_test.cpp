@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/pcm_source.h"
 #include "platform/audio/resampler.h"
@@ -75,6 +77,60 @@ TEST(SoundDecode, EveryFormatGivesTheToneAtTheDeviceRateWithItsExactLength) {
       auto r = sound_fixtures::MeasureStereo(right, from, count);
       EXPECT_NEAR(r.crossingsLeft, 3 * c.tone.frequency * seconds, 3);
     }
+  }
+}
+
+// Each encoding's samples read back exactly: both ends of the scale, a
+// step either side of zero, and a value whose bytes tell their order.
+// Float samples beyond full scale are held at it.
+TEST(SoundDecode, WavSamplesOfEveryEncodingReadExactly) {
+  using sound_fixtures::FloatBits;
+  constexpr float k2To23 = 8388608.0f, k2To31 = 2147483648.0f;
+  const struct {
+    const char* name;
+    sound_fixtures::RawSamples raw;
+    std::vector<float> values;
+  } cases[] = {
+      {"8-bit",
+       {1, 8, 1, false, {0x00, 0x80, 0xFF, 0x7F}},
+       {-1.0f, 0.0f, 127 / 128.0f, -1 / 128.0f}},
+      {"16-bit",
+       {1, 16, 1, false, {0x8000, 0x7FFF, 0xFFFF, 0x0001, 0x1234}},
+       {-1.0f, 32767 / 32768.0f, -1 / 32768.0f, 1 / 32768.0f, 0x1234 / 32768.0f}},
+      {"24-bit",
+       {1, 24, 1, false, {0x800000, 0x7FFFFF, 0xFFFFFF, 0x000001, 0xC00000, 0x123456}},
+       {-1.0f, 0x7FFFFF / k2To23, -1 / k2To23, 1 / k2To23, -0.5f, 0x123456 / k2To23}},
+      {"32-bit",
+       {1, 32, 1, false, {0x80000000, 0x7FFFFF00, 0xFFFFFFFF, 0x00000100, 0xC0000000, 0x12345600}},
+       {-1.0f, 0x7FFFFF00 / k2To31, -1 / k2To31, 256 / k2To31, -0.5f, 0x12345600 / k2To31}},
+      // A float cannot hold 0x7FFFFFFF: full positive scale reads as 1.
+      {"32-bit at full positive scale", {1, 32, 1, false, {0x7FFFFFFF}}, {1.0f}},
+      {"float",
+       {3,
+        32,
+        1,
+        false,
+        {FloatBits(-1.0f), FloatBits(1.0f), FloatBits(0.25f), FloatBits(-0.75f), FloatBits(1.5f),
+         FloatBits(-2.0f), FloatBits(1.0e30f), FloatBits(-INFINITY), FloatBits(INFINITY)}},
+       {-1.0f, 1.0f, 0.25f, -0.75f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f}},
+      {"24-bit stereo",
+       {1, 24, 2, false, {0x800000, 0x400000, 0x000001, 0xFFFFFF}},
+       {-1.0f, 0.5f, 1 / k2To23, -1 / k2To23}},
+      {"extensible 24-bit", {1, 24, 1, true, {0x800000, 0x123456}}, {-1.0f, 0x123456 / k2To23}},
+      {"extensible float", {3, 32, 2, true, {FloatBits(-0.5f), FloatBits(3.0f)}}, {-0.5f, 1.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    std::unique_ptr<kit::PcmSource> source =
+        kit::OpenPcmSource(sound_fixtures::MakeWavOfSamples(c.raw), &why);
+    ASSERT_NE(source, nullptr) << why;
+    EXPECT_EQ(source->Channels(), c.raw.channels);
+    const int frames = static_cast<int>(c.values.size()) / c.raw.channels;
+    std::vector<float> read(c.values.size() + 2, 7.0f);
+    ASSERT_EQ(source->Read(read.data(), frames + 1), frames);
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(read[i], c.values[i]) << "sample " << i;
+    EXPECT_EQ(read[c.values.size()], 7.0f) << "read past the data";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace sound_fixtures {
 
@@ -45,19 +46,38 @@ std::vector<double> Interleaved(const std::vector<Tone>& parts) {
   return samples;
 }
 
-std::vector<uint8_t> WavFile(int rate, int channels, int bits, const std::vector<uint8_t>& data) {
+// The format chunk's body: the plain 16 bytes, or the extensible 40 whose
+// subformat carries the encoding.
+std::vector<uint8_t> FmtChunk(int format, int rate, int channels, int bits, bool extensible) {
   std::vector<uint8_t> out;
-  PutTag(&out, "RIFF");
-  PutLe(&out, static_cast<uint32_t>(36 + data.size()), 4);
-  PutTag(&out, "WAVE");
-  PutTag(&out, "fmt ");
-  PutLe(&out, 16, 4);
-  PutLe(&out, 1, 2);
+  PutLe(&out, extensible ? 0xFFFE : format, 2);
   PutLe(&out, channels, 2);
   PutLe(&out, rate, 4);
   PutLe(&out, rate * channels * bits / 8, 4);
   PutLe(&out, channels * bits / 8, 2);
   PutLe(&out, bits, 2);
+  if (!extensible) return out;
+  PutLe(&out, 22, 2);                         // the extension's size
+  PutLe(&out, bits, 2);                       // valid bits
+  PutLe(&out, channels == 1 ? 0x4 : 0x3, 4);  // front centre, or front left and right
+  PutLe(&out, format, 2);
+  // The rest of the subformat's GUID, the same for every encoding.
+  static constexpr uint8_t kGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  out.insert(out.end(), std::begin(kGuidTail), std::end(kGuidTail));
+  return out;
+}
+
+std::vector<uint8_t> WavFile(int rate, int channels, int bits, const std::vector<uint8_t>& data,
+                             int format = 1, bool extensible = false) {
+  const std::vector<uint8_t> fmt = FmtChunk(format, rate, channels, bits, extensible);
+  std::vector<uint8_t> out;
+  PutTag(&out, "RIFF");
+  PutLe(&out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size()), 4);
+  PutTag(&out, "WAVE");
+  PutTag(&out, "fmt ");
+  PutLe(&out, static_cast<uint32_t>(fmt.size()), 4);
+  out.insert(out.end(), fmt.begin(), fmt.end());
   PutTag(&out, "data");
   PutLe(&out, static_cast<uint32_t>(data.size()), 4);
   out.insert(out.end(), data.begin(), data.end());
@@ -87,6 +107,18 @@ std::vector<uint8_t> MakeWavPiece(const std::vector<Tone>& parts, int bits) {
       PutLe(&data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))), 2);
   }
   return WavFile(parts[0].rate, parts[0].channels, bits, data);
+}
+
+std::vector<uint8_t> MakeWavOfSamples(const RawSamples& raw) {
+  std::vector<uint8_t> data;
+  for (const uint32_t sample : raw.samples) PutLe(&data, sample, raw.bits / 8);
+  return WavFile(8000, raw.channels, raw.bits, data, raw.format, raw.extensible);
+}
+
+uint32_t FloatBits(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
 int16_t RampValue(int n, int period) {

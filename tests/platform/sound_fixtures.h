@@ -36,6 +36,21 @@ std::vector<uint8_t> MakeMp3DamagedPartWay();
 // One track: a middle C on a piano for `seconds`, then the end of track.
 std::vector<uint8_t> MakeMidi(double seconds);
 
+// Samples as a WAV stores them: each the low bits/8 bytes of its word,
+// little-endian, channels interleaved. Format 1 is integer PCM, 3 float;
+// `extensible` writes the extensible header with the format in its subformat.
+struct RawSamples {
+  int format = 1;
+  int bits = 16;
+  int channels = 1;
+  bool extensible = false;
+  std::vector<uint32_t> samples;
+};
+// A WAV at 8000 Hz holding exactly these samples.
+std::vector<uint8_t> MakeWavOfSamples(const RawSamples& raw);
+// The word a 32-bit float sample is stored as.
+uint32_t FloatBits(float value);
+
 // A mono 16-bit WAV whose sample n is RampSample(n, period): never zero,
 // and every frame of a period differs from its neighbours, so seams and
 // gaps show.

@@ -185,6 +185,30 @@ TEST_F(DialogueScript, HostileCommandsStayInsideTheirTables) {
   }
 }
 
+// A speaker item cut short by the end of the text (here a byte 0 in the
+// file) does nothing: the cursor stops on the end, and the text after it is
+// never read, by this parse or the next.
+TEST_F(DialogueScript, ASpeakerCutShortLeavesTheCursorOnTheTextsEnd) {
+  const std::string a = A.c_str(), i = I.c_str();
+  for (const std::string& cut : {a + ">", a + ">1", a + ">1P"}) {
+    SCOPED_TRACE(cut);
+    ForgetScripts();
+    UseScript(cut + std::string(1, '\0') + i + ">2B3" + i + "\\_");
+    g_SpeakerSide = 0;
+    g_PortraitType[1] = 1;
+    g_PortraitExpression[1] = 4;
+    ParseDialoguePage(1);
+    EXPECT_EQ(Line(0), a);
+    EXPECT_EQ(g_ScriptCursor, static_cast<int32_t>(cut.size()));
+    ParseDialoguePage(1);
+    EXPECT_EQ(Line(0), "");
+    EXPECT_EQ(g_ScriptCursor, static_cast<int32_t>(cut.size()));
+    EXPECT_EQ(g_SpeakerSide, 0);
+    EXPECT_EQ(g_PortraitType[1], 1);
+    EXPECT_EQ(g_PortraitExpression[1], 4);
+  }
+}
+
 TEST_F(DialogueScript, AFullBufferEndingInsideACharacterIsReadToItsEndOnly) {
   UseScript(std::string(SCRIPT_BUFFER_BYTES + 100, '\x82'));
   for (int page = 0; page < 2000 && g_ScriptText[g_ScriptCursor] != 0; ++page) {

@@ -116,6 +116,13 @@ TEST_F(DialogueStep, TheSceneEndsAtItsEndMark) {
   ParseDialoguePage(1);
   EXPECT_EQ(Step(1), 0);
   EXPECT_EQ(Step(1), 1);
+  // So does one whose last speaker is cut short by a byte 0 in the file:
+  // the pages after that byte never show.
+  UseScript(a + "\\>1P" + std::string(1, '\0') + a + "\\" + a + "\\_");
+  ParseDialoguePage(1);
+  EXPECT_EQ(Step(1), 0);
+  EXPECT_EQ(g_DialoguePage[0][0], 0);
+  EXPECT_EQ(Step(1), 1);
 }
 
 TEST_F(DialogueStep, TheLastPictureOfAnAftermathIsCapturedForTheTally) {

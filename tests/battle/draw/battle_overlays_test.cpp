@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "battle/battle_driver.h"
+#include "battle/draw/battle_renderer.h"
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/drawing_fixture.h"
 #include "core/loop_state.h"
@@ -104,6 +105,52 @@ TEST_F(OverlaysTest, AFlashWithoutALengthShowsFullWhite) {
   DrawScreenFlash(0);
   EXPECT_TRUE(ShowsColour(320, 240, 0xFFFFFF));
   EXPECT_EQ(g_FlashTimer, 1);
+}
+
+// In the frame the flash comes after the declarations and the freeze
+// screens and before the head-up display: it lights or darkens what they
+// drew, and the display's frame stands over it.
+TEST_F(OverlaysTest, TheFlashLiesOverTheDeclarationsAndFreezeScreensAndUnderTheDisplay) {
+  // Character 3's freeze keeps only the red of the arena; a white flash
+  // after it lightens all three channels, one before it would be lost in
+  // the green and blue.
+  BattleObject& redFreeze = Player(2);
+  redFreeze.state = STATE_SPELL_CARD;
+  redFreeze.timer = 239;
+  g_SpellVariant[2] = 1;
+  g_FreezeTimer = 30;
+  g_FlashTimer = 1;
+  g_FlashLength = 2;
+  Paint(0x80C040);  // the arena, its background left out
+  ASSERT_TRUE(DrawBattlePicture(0));
+  EXPECT_TRUE(ShowsColour(320, 240, 0xFF7F7F));
+  redFreeze.state = STATE_IDLE;
+
+  // A declaration's full-screen picture, then a black flash over it.
+  BattleObject& declaring = Player(0);
+  declaring.state = STATE_SPELL_CARD;
+  declaring.timer = 9999;
+  declaring.x = -2000.0f;  // its burst and ring off the screen
+  const uint32_t declaration = Faded(CellColour("ef12", 0), 127);
+  g_FlashTimer = 0;
+  ClearScreen();
+  ASSERT_TRUE(DrawBattlePicture(0));
+  ASSERT_TRUE(ShowsColour(500, 240, declaration)) << "the declaration alone";
+  g_FlashTimer = -1;
+  g_FlashLength = 0;
+  ClearScreen();
+  ASSERT_TRUE(DrawBattlePicture(0));
+  EXPECT_TRUE(ShowsColour(500, 240, 0));
+  declaring.state = STATE_IDLE;
+
+  // A full white flash whitens the arena but not the display's frame.
+  g_FreezeTimer = 0;
+  g_FlashTimer = 1;
+  g_FlashLength = 1;
+  ClearScreen();
+  ASSERT_TRUE(DrawBattlePicture(0));
+  EXPECT_TRUE(ShowsColour(320, 240, 0xFFFFFF));
+  EXPECT_TRUE(ShowsCell(15, 240, "fram", 0));
 }
 
 class CutInPictureTest : public OverlaysTest {
