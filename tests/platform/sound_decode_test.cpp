@@ -111,8 +111,10 @@ TEST(SoundDecode, WavSamplesOfEveryEncodingReadExactly) {
         1,
         false,
         {FloatBits(-1.0f), FloatBits(1.0f), FloatBits(0.25f), FloatBits(-0.75f), FloatBits(1.5f),
-         FloatBits(-2.0f), FloatBits(1.0e30f), FloatBits(-INFINITY), FloatBits(INFINITY)}},
-       {-1.0f, 1.0f, 0.25f, -0.75f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f}},
+         FloatBits(-2.0f), FloatBits(1.0e30f), FloatBits(-INFINITY), FloatBits(INFINITY),
+         FloatBits(NAN)}},
+       // A sample that is no number would poison every sound mixed with it.
+       {-1.0f, 1.0f, 0.25f, -0.75f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 0.0f}},
       {"24-bit stereo",
        {1, 24, 2, false, {0x800000, 0x400000, 0x000001, 0xFFFFFF}},
        {-1.0f, 0.5f, 1 / k2To23, -1 / k2To23}},

@@ -1,6 +1,7 @@
 #include "platform/audio/wav_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kit {
@@ -91,7 +92,9 @@ float SampleAt(const uint8_t* p, const WavLayout& layout) {
       if (layout.format == kFormatFloat) {
         float value;
         std::memcpy(&value, p, 4);
-        return std::clamp(value, -1.0f, 1.0f);
+        // A damaged sample that is no number would turn every sound mixed
+        // with it into noise: it reads as silence.
+        return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
       }
       return static_cast<int32_t>(ReadU32(p)) / 2147483648.0f;
   }
