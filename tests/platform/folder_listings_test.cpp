@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/headless_kit.h"
@@ -188,6 +191,31 @@ TEST_F(FolderListings, AFolderOfMoreNamesThanMayBeKeptIsReadEachTime) {
   StampChange("Big");
   EXPECT_EQ(ReadsFor(lookUp), 1);
   EXPECT_EQ(ReadsFor(lookUp), 1);
+}
+
+// The drawing threads read pictures side by side: their lookups meet while
+// listings are filed and dropped.
+TEST_F(FolderListings, LookupsOnSeveralThreadsAtOnceGetTheRightAnswers) {
+  constexpr int kFiles = 8;
+  for (int i = 0; i < kFiles; ++i) WriteFile("Se/S" + std::to_string(i) + ".WAV", "");
+  LetFoldersSettle();
+  std::atomic<int> wrong{0};
+  std::atomic<int> running{4};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < kFiles; ++i) {
+          const std::string game = "se\\s" + std::to_string(i) + ".wav";
+          wrong += Resolve(game.c_str()) != "Se/S" + std::to_string(i) + ".WAV";
+        }
+      }
+      --running;
+    });
+  }
+  while (running.load() > 0) kit::ForgetFolderListings();
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
