@@ -1,17 +1,15 @@
 // Game paths to host paths. The game names its files Windows-style
 // ("Resource\\Bgm\\01.bgm") and was written for a file system that ignores
 // case, while the data it is given may be cased differently.
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/folder_listings.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 
@@ -25,27 +23,6 @@ std::string& StartDirectoryStorage() {
 bool Exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The entry of `directory` that matches `name` ignoring case; the first in
-// byte order when several do, so the choice is the same on every run.
-std::string FindIgnoringCase(const std::string& directory, const std::string& name) {
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return {};
-  std::string best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (SameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
-  }
-  closedir(dir);
-  return best;
 }
 
 // The components of a game path, or false when the path would leave the
@@ -71,6 +48,7 @@ bool SplitGamePath(const std::string& path, std::vector<std::string>* components
 
 void kit::SetStartDirectory(const std::string& directory) {
   StartDirectoryStorage() = directory;
+  ForgetFolderListings();
   CloseLog();
 }
 
@@ -92,7 +70,7 @@ std::string kit::ResolveGamePath(const char* gamePath) {
   for (const std::string& component : components) {
     std::string name = component;
     if (matching && !Exists(resolved + "/" + component)) {
-      name = FindIgnoringCase(resolved, component);
+      name = FindEntryIgnoringCase(resolved, component);
       matching = !name.empty();
       if (!matching) name = component;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/audio/sound.h"
 #include "platform/backend.h"
+#include "platform/folder_listings.h"
 #include "platform/frame_timings.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
@@ -96,6 +97,7 @@ int ShutdownKit() {
   kit::StopSound();
   kit::StopPictureMemoryWarmup();
   DropPicturesDecodedAhead();
+  kit::ForgetFolderListings();
   kit::ActiveBackend()->Shutdown();
   kit::CloseFrameTimings();
   state.running = false;
