@@ -14,10 +14,11 @@
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/log.h"
+#include "platform/save_target.h"
 
 namespace {
 
-using kit::kNotRegular, kit::kOutsideGameFolder;
+using kit::kOutsideGameFolder;
 
 int& SafeWriteStepsUntilFailure() {
   static int steps = 0;
@@ -33,66 +34,15 @@ bool InjectedFailure() {
   return true;
 }
 
-// The file a save replaces: the settings file itself, or the file its links
-// lead to, so that a player who keeps the settings elsewhere keeps them there.
-struct SaveTarget {
-  std::string path;
-  bool exists = false;
-  mode_t mode = 0;  // kept on the new file when the old one exists
-};
-
-// As the kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinkHops = 40;
-
-std::string LinkTarget(const std::string& link) {
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::read_symlink(link, error);
-  if (error) return {};
-  return (std::filesystem::path(link).parent_path() / target).string();
-}
-
-// False, with *problem set, when the file must not be replaced: it is not a
-// regular file, or the player made it read-only.
-bool FindSaveTarget(const std::string& path, SaveTarget* target, std::string* problem) {
-  std::string current = path;
-  for (int hops = 0; hops <= kMaxLinkHops && !current.empty(); ++hops) {
-    struct stat info;
-    if (lstat(current.c_str(), &info) != 0) {
-      if (errno != ENOENT) {
-        *problem = std::strerror(errno);
-        return false;
-      }
-      *target = {current, false, 0};
-      return true;
-    }
-    if (S_ISLNK(info.st_mode)) {
-      current = LinkTarget(current);
-      continue;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      *problem = kNotRegular;
-      return false;
-    }
-    // The mode bits count as well as access(): root may write anything.
-    if ((info.st_mode & 0222) == 0 || access(current.c_str(), W_OK) != 0) {
-      *problem = "the file is read-only";
-      return false;
-    }
-    *target = {current, true, static_cast<mode_t>(info.st_mode & 0777)};
-    return true;
-  }
-  *problem = "its links lead nowhere";
-  return false;
-}
-
-// A new temporary file beside `target`, created exclusively: whatever stands
-// at a name (a link planted there above all) is passed over, never followed
-// or truncated.
-int CreateTempBeside(const std::string& target, std::string* temp) {
+// A new temporary file beside `name` in the folder, created exclusively:
+// whatever stands at a name (a link planted there above all) is passed over,
+// never followed or truncated.
+int CreateTempBeside(int folder, const std::string& name, std::string* temp) {
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temp = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    *temp = name + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    const int fd =
+        openat(folder, temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -170,32 +120,78 @@ const char* WriteAndClose(FILE* file, const void* data, size_t size) {
   return nullptr;
 }
 
-// Writes the bytes to a new temporary file and renames it over the target.
-// The name of the step that failed, or null; no temporary file is left.
-const char* WriteAndReplace(const SaveTarget& target, const void* data, size_t size) {
-  std::string temp;
-  const int fd = CreateTempBeside(target.path, &temp);
-  if (fd < 0) return "create";
-  FILE* file = target.exists && fchmod(fd, target.mode) != 0 ? nullptr : fdopen(fd, "wb");
-  const char* failed = nullptr;
-  if (file == nullptr) {
-    failed = "create";
+std::string Failed(const char* step) {
+  return std::string(step) + " failed: " + std::strerror(errno);
+}
+
+// The folder opened without following a link anywhere on its path: a link
+// put in place of a part of it since it was chosen fails the open.
+int OpenFolder(const std::string& realPath) {
+  int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const std::filesystem::path& part : std::filesystem::path(realPath).relative_path()) {
+    if (fd < 0) return -1;
+    const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int savedErrno = errno;
     close(fd);
     errno = savedErrno;
-  } else {
-    failed = WriteAndClose(file, data, size);
+    fd = next;
   }
-  if (failed == nullptr &&
-      (InjectedFailure() || std::rename(temp.c_str(), target.path.c_str()) != 0))
-    failed = "rename";
-  if (failed != nullptr) {
-    const int savedErrno = errno;
-    unlink(temp.c_str());
-    errno = savedErrno;
-  }
-  return failed;
+  return fd;
 }
+
+// True while what stands at the target's name is the entry the save was
+// chosen for: whatever was put there since is not replaced.
+bool StillChosen(int folder, const kit::SaveTarget& target) {
+  struct stat now;
+  if (fstatat(folder, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+    return !target.exists && errno == ENOENT;
+  return target.exists && now.st_dev == target.entry.st_dev && now.st_ino == target.entry.st_ino;
+}
+
+// Writes the bytes to a new temporary file in the folder and renames it over
+// the target. Empty, or why it failed; no temporary file is left.
+std::string WriteAndReplace(int folder, const kit::SaveTarget& target, const void* data,
+                            size_t size) {
+  std::string temp;
+  const int fd = CreateTempBeside(folder, target.name, &temp);
+  if (fd < 0) return Failed("create");
+  const mode_t mode = target.entry.st_mode & 0777;
+  FILE* file = target.KeepsMode() && fchmod(fd, mode) != 0 ? nullptr : fdopen(fd, "wb");
+  std::string problem;
+  if (file == nullptr) {
+    problem = Failed("create");
+    close(fd);
+  } else if (const char* step = WriteAndClose(file, data, size)) {
+    problem = Failed(step);
+  }
+  if (problem.empty() && !StillChosen(folder, target))
+    problem = "something else took its place while it was saved";
+  if (problem.empty() &&
+      (InjectedFailure() || renameat(folder, temp.c_str(), folder, target.name.c_str()) != 0))
+    problem = Failed("rename");
+  if (!problem.empty()) unlinkat(folder, temp.c_str(), 0);
+  return problem;
+}
+
+// Saves into the target's folder; 0, or -1 after a line saying why.
+int SaveTo(const char* gamePath, const kit::SaveTarget& target, const void* data, size_t size) {
+  const std::string path = target.Path();
+  RemoveTempFilesOfEndedSaves(path);
+  const int folder = OpenFolder(target.folder);
+  const std::string problem =
+      folder < 0 ? Failed("opening its folder") : WriteAndReplace(folder, target, data, size);
+  if (folder >= 0) close(folder);
+  if (!problem.empty()) {
+    kit::LogLine("cannot write \"%s\" (%s): %s; the old file is kept", gamePath, path.c_str(),
+                 problem.c_str());
+    return -1;
+  }
+  if (!target.replacedLink.empty())
+    kit::LogLine("\"%s\" (%s) was %s; the link is replaced by the saved file", gamePath,
+                 path.c_str(), target.replacedLink.c_str());
+  return 0;
+}
+
 }  // namespace
 
 void kit::FailSafeWriteStep(int nth) {
@@ -216,27 +212,22 @@ int WriteGameFileSafely(const char* path, const void* data, size_t size) {
                  error.message().c_str());
     return -1;
   }
-  SaveTarget where;
+  kit::SaveTarget where;
   std::string problem;
-  if (!FindSaveTarget(target, &where, &problem)) {
+  if (!kit::FindSaveTarget(target, static_cast<int64_t>(size), &where, &problem)) {
     kit::LogLine("cannot write \"%s\" (%s): %s; it is kept as it is", path, target.c_str(),
                  problem.c_str());
     return -1;
   }
-  RemoveTempFilesOfEndedSaves(where.path);
-  if (const char* failed = WriteAndReplace(where, data, size)) {
-    kit::LogLine("cannot write \"%s\" (%s): %s failed: %s; the old file is kept", path,
-                 where.path.c_str(), failed, std::strerror(errno));
-    return -1;
-  }
-  return 0;
+  return SaveTo(path, where, data, size);
 }
 
 void RemoveUnfinishedSaves(const char* path) {
   const std::string target = path == nullptr ? std::string() : kit::ResolveGamePath(path);
-  SaveTarget where;
+  kit::SaveTarget where;
   std::string problem;
-  // A file no save may replace gets no new temporary files either.
-  if (!target.empty() && FindSaveTarget(target, &where, &problem))
-    RemoveTempFilesOfEndedSaves(where.path);
+  // A file no save may replace gets no new temporary files either; with no
+  // size to go by, no file outside the game's folder counts as one.
+  if (!target.empty() && kit::FindSaveTarget(target, -1, &where, &problem))
+    RemoveTempFilesOfEndedSaves(where.Path());
 }
