@@ -53,7 +53,8 @@ constexpr int64_t kMaxGameFileBytes = 64 * 1024 * 1024;
 
 // Test hook: the nth checked step (1 = the first) of the coming
 // WriteGameFileSafely calls fails as a full disk would. The steps of one
-// call are write, flush, sync, close and rename. 0 turns it off.
+// call are write, flush, sync, close, rename and the folder's sync. 0 turns
+// it off.
 void FailSafeWriteStep(int nth);
 
 }  // namespace kit

@@ -284,8 +284,10 @@ FILE* OpenGameFile(const char* path, const char* mode);
 // game's folder, so that opening it names the problem.
 int GameFileMissing(const char* path);
 // Replaces a game file safely: the bytes go to a new temporary file beside
-// it, every write and the close are checked, then it is renamed over the old
-// one, whose mode it keeps; missing folders are created. A file that is a
+// it, every write and the close are checked and the file is synced to the
+// disk, then it is renamed over the old one, whose mode it keeps, and the
+// folder is synced so that the rename lasts (a folder that cannot be synced
+// is logged; the save stands); missing folders are created. A file that is a
 // link is replaced where the link leads only when that lies in the game's
 // folder (real paths compared) or is a regular file of the size saved (a
 // settings file kept elsewhere). Any other link (to anything else outside,

@@ -173,6 +173,16 @@ std::string WriteAndReplace(int folder, const kit::SaveTarget& target, const voi
   return problem;
 }
 
+// The rename reaches the disk only with its folder: until then a power cut
+// may bring back the old file. The new one is in place either way.
+void SyncFolder(int folder, const char* gamePath, const std::string& path) {
+  if (InjectedFailure() || fsync(folder) != 0)
+    kit::LogLine(
+        "saved \"%s\" (%s), but syncing its folder failed: %s; a power cut may yet undo "
+        "the save",
+        gamePath, path.c_str(), std::strerror(errno));
+}
+
 // Saves into the target's folder; 0, or -1 after a line saying why.
 int SaveTo(const char* gamePath, const kit::SaveTarget& target, const void* data, size_t size) {
   const std::string path = target.Path();
@@ -180,6 +190,7 @@ int SaveTo(const char* gamePath, const kit::SaveTarget& target, const void* data
   const int folder = OpenFolder(target.folder);
   const std::string problem =
       folder < 0 ? Failed("opening its folder") : WriteAndReplace(folder, target, data, size);
+  if (problem.empty()) SyncFolder(folder, gamePath, path);
   if (folder >= 0) close(folder);
   if (!problem.empty()) {
     kit::LogLine("cannot write \"%s\" (%s): %s; the old file is kept", gamePath, path.c_str(),

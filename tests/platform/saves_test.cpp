@@ -114,6 +114,16 @@ TEST_F(GameSaves, FailedSafeWriteKeepsTheOldFileAndSaysWhy) {
   // The hook fires once; the next write goes through.
   EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", fresh.data(), fresh.size()), 0);
   EXPECT_EQ(ReadFile("Data/config.sav"), fresh);
+  // The folder is synced after the rename: the save is done all the same,
+  // and one line says it may not be on the disk yet.
+  const std::string last = "the last bytes";
+  kit::FailSafeWriteStep(6);
+  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", last.data(), last.size()), 0);
+  kit::FailSafeWriteStep(0);
+  EXPECT_EQ(ReadFile("Data/config.sav"), last);
+  EXPECT_EQ(CountLines(ReadLog(), "(" + Dir() + "/Data/config.sav), but syncing its folder failed"),
+            1)
+      << ReadLog();
 }
 
 TEST_F(GameSaves, SafeWriteNeverFollowsALinkPlantedAtATemporaryName) {
