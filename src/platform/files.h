@@ -43,13 +43,18 @@ bool ReadGameFileUnlogged(const char* gamePath, FileBytes* out, std::string* res
 // saying why.
 int OpenRegularFile(const std::string& hostPath, int flags, std::string* problem);
 
+// Why a game file is refused, as the log lines say it.
+constexpr const char* kOutsideGameFolder = "the path leaves the game's folder";
+constexpr const char* kNotRegular = "not a regular file";
+
 // Files above this size are refused by ReadGameFileBytes: no file of the
 // game comes near it, and a damaged or hostile one must not exhaust memory.
 constexpr int64_t kMaxGameFileBytes = 64 * 1024 * 1024;
 
 // Test hook: the nth checked step (1 = the first) of the coming
 // WriteGameFileSafely calls fails as a full disk would. The steps of one
-// call are write, flush, sync, close and rename. 0 turns it off.
+// call are write, flush, sync, close, rename and the folder's sync. 0 turns
+// it off.
 void FailSafeWriteStep(int nth);
 
 }  // namespace kit

@@ -9,31 +9,20 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/log.h"
-#include "support/ended_process.h"
 #include "support/headless_kit.h"
+#include "support/log_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class GameFiles : public testsupport::HeadlessKit {
- protected:
-  // The lines of the log that hold `needle`.
-  int CountLines(const std::string& log, const std::string& needle) {
-    std::istringstream lines(log);
-    int count = 0;
-    for (std::string line; std::getline(lines, line);)
-      count += line.find(needle) != std::string::npos;
-    return count;
-  }
-};
+using testsupport::CountLines;
+using GameFiles = testsupport::HeadlessKit;
 
 TEST_F(GameFiles, ResolvesPathsComponentByComponent) {
   WriteFile("Data/config.sav", "x");
@@ -232,189 +221,6 @@ TEST_F(GameFiles, OpenGameFileRefusesFilesAboveTheCapToRead) {
       << log;
   EXPECT_EQ(CountLines(log, "over.map"), 1) << log;
   EXPECT_EQ(CountLines(log, "at_cap.map"), 0) << log;
-}
-
-TEST_F(GameFiles, SafeWriteCreatesTheFolderAndReplacesTheFile) {
-  const std::string first = "first";
-  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", first.data(), first.size()), 0);
-  EXPECT_EQ(ReadFile("Data/config.sav"), first);
-
-  const std::string second(44, '\x7f');
-  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", second.data(), second.size()), 0);
-  EXPECT_EQ(ReadFile("Data/config.sav"), second);
-
-  ASSERT_EQ(WriteGameFileSafely("Data\\empty.sav", nullptr, 0), 0);
-  EXPECT_TRUE(fs::exists(Dir() + "/Data/empty.sav"));
-  EXPECT_EQ(fs::file_size(Dir() + "/Data/empty.sav"), 0u);
-
-  // Nothing but the files themselves is left in the folder.
-  int entries = 0;
-  for (const auto& entry : fs::directory_iterator(Dir() + "/Data"))
-    entries += !entry.is_directory();
-  EXPECT_EQ(entries, 2);
-}
-
-// A save killed before its rename leaves NAME.tmp-PID-N behind. The next
-// save of that file removes those whose process has ended, and nothing else.
-TEST_F(GameFiles, SafeWriteRemovesTheTempFilesOfEndedSavesOnly) {
-  const std::string ended = std::to_string(testsupport::EndedProcessId());
-  const std::string running = std::to_string(getpid());
-  struct Case {
-    std::string name;
-    bool removed;
-  };
-  const Case cases[] = {
-      {"config.sav.tmp-" + ended + "-1", true},
-      {"config.sav.tmp-" + ended + "-137", true},
-      // This process, or the first of all, may be saving right now.
-      {"config.sav.tmp-" + running + "-1", false},
-      {"config.sav.tmp-1-1", false},
-      // Not names a save makes.
-      {"config.sav.tmp-" + ended, false},
-      {"config.sav.tmp-" + ended + "-", false},
-      {"config.sav.tmp-" + ended + "-1.bak", false},
-      {"config.sav.tmp-0" + ended + "-1", false},
-      {"config.sav.tmp-+" + ended + "-1", false},
-      {"config.sav.tmp-" + ended + "-01", false},
-      {"config.sav.tmp-" + ended + "--1", false},
-      {"config.sav.tmp-99999999999999999999-1", false},
-      {"config.sav.tmp--" + ended + "-1", false},
-      {"config.sav.tmp", false},
-      {"xconfig.sav.tmp-" + ended + "-1", false},
-      // Another file's: its own saves remove it.
-      {"key.inf.tmp-" + ended + "-1", false},
-  };
-  for (const Case& c : cases) WriteFile("Data/" + c.name, "half a save");
-  // What stands at such a name but is no file the game made stays too.
-  fs::create_directories(Dir() + "/Data/config.sav.tmp-" + ended + "-2");
-  WriteFile("elsewhere/victim", "kept");
-  fs::create_symlink(Dir() + "/elsewhere/victim", Dir() + "/Data/config.sav.tmp-" + ended + "-3");
-
-  const std::string bytes = "saved";
-  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
-  EXPECT_EQ(ReadFile("Data/config.sav"), bytes);
-  for (const Case& c : cases)
-    EXPECT_EQ(fs::exists(Dir() + "/Data/" + c.name), !c.removed) << c.name;
-  EXPECT_TRUE(fs::is_directory(Dir() + "/Data/config.sav.tmp-" + ended + "-2"));
-  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/config.sav.tmp-" + ended + "-3"));
-  EXPECT_EQ(ReadFile("elsewhere/victim"), "kept");
-  EXPECT_EQ(CountLines(ReadLog(), "removed 2 temporary files of " + Dir() + "/Data/config.sav"), 1)
-      << ReadLog();
-}
-
-TEST_F(GameFiles, SafeWriteUsesAnExistingDifferentlyCasedFolder) {
-  fs::create_directories(Dir() + "/data");
-  const std::string bytes = "keys";
-  ASSERT_EQ(WriteGameFileSafely("Data\\key.inf", bytes.data(), bytes.size()), 0);
-  EXPECT_EQ(ReadFile("data/key.inf"), bytes);
-  EXPECT_FALSE(fs::exists(Dir() + "/Data"));
-}
-
-TEST_F(GameFiles, FailedSafeWriteKeepsTheOldFileAndSaysWhy) {
-  const char* steps[] = {"write", "flush", "sync", "close", "rename"};
-  WriteFile("Data/config.sav", "old bytes");
-  const std::string fresh = "new bytes, longer than the old ones";
-  for (int step = 1; step <= 5; ++step) {
-    SCOPED_TRACE(steps[step - 1]);
-    kit::FailSafeWriteStep(step);
-    EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", fresh.data(), fresh.size()), -1);
-    EXPECT_EQ(ReadFile("Data/config.sav"), "old bytes");
-    EXPECT_FALSE(fs::exists(Dir() + "/Data/config.sav.tmp"));
-    EXPECT_NE(ReadLog().find(std::string(steps[step - 1]) + " failed"), std::string::npos)
-        << ReadLog();
-  }
-  // The hook fires once; the next write goes through.
-  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", fresh.data(), fresh.size()), 0);
-  EXPECT_EQ(ReadFile("Data/config.sav"), fresh);
-}
-
-TEST_F(GameFiles, SafeWriteNeverFollowsALinkPlantedAtATemporaryName) {
-  WriteFile("elsewhere/victim", "not the settings");
-  WriteFile("Data/config.sav", "old");
-  fs::create_symlink(Dir() + "/elsewhere/victim", Dir() + "/Data/config.sav.tmp");
-  const std::string bytes = "new settings";
-  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
-  EXPECT_EQ(ReadFile("elsewhere/victim"), "not the settings");
-  EXPECT_FALSE(fs::is_symlink(Dir() + "/Data/config.sav"));
-  EXPECT_EQ(ReadFile("Data/config.sav"), bytes);
-  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/config.sav.tmp"));
-}
-
-// A player may keep the settings elsewhere through a link: the save lands
-// there and the link stays.
-TEST_F(GameFiles, SafeWriteWritesThroughALinkToItsTarget) {
-  struct Case {
-    const char* name;
-    std::string linkTo;  // as the link holds it
-    const char* target;  // what it leads to, relative to the start directory
-    bool targetExists;
-  };
-  const Case cases[] = {
-      {"absolute", Dir() + "/elsewhere/a.sav", "elsewhere/a.sav", true},
-      {"relative", "../elsewhere/b.sav", "elsewhere/b.sav", true},
-      {"to a file not made yet", "../elsewhere/c.sav", "elsewhere/c.sav", false},
-      {"through a second link", "../elsewhere/link.sav", "elsewhere/a.sav", true},
-  };
-  fs::create_directories(Dir() + "/Data");
-  WriteFile("elsewhere/a.sav", "old");
-  WriteFile("elsewhere/b.sav", "old");
-  fs::create_symlink("a.sav", Dir() + "/elsewhere/link.sav");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string link = Dir() + "/Data/config.sav";
-    fs::remove(link);
-    fs::create_symlink(c.linkTo, link);
-    ASSERT_EQ(fs::exists(Dir() + "/" + c.target), c.targetExists);
-    const std::string bytes = std::string("saved ") + c.name;
-    ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), c.linkTo);
-    EXPECT_EQ(ReadFile(c.target), bytes);
-  }
-  // Nothing is left beside the files written.
-  EXPECT_EQ(std::distance(fs::directory_iterator(Dir() + "/elsewhere"), fs::directory_iterator()),
-            4);
-}
-
-TEST_F(GameFiles, SafeWriteKeepsReadOnlyFilesAndTheModeOfOthers) {
-  const std::string bytes = "new";
-  const auto modeOf = [this](const char* file) {
-    return fs::status(Dir() + "/" + file).permissions() & fs::perms::mask;
-  };
-  WriteFile("Data/config.sav", "old");
-  fs::permissions(Dir() + "/Data/config.sav", fs::perms::owner_read | fs::perms::group_read);
-  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), -1);
-  EXPECT_EQ(ReadFile("Data/config.sav"), "old");
-  EXPECT_EQ(modeOf("Data/config.sav"), fs::perms::owner_read | fs::perms::group_read);
-  EXPECT_EQ(CountLines(ReadLog(), "read-only"), 1) << ReadLog();
-
-  WriteFile("Data/key.inf", "old");
-  // Not what a new file gets under any usual umask.
-  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-  fs::permissions(Dir() + "/Data/key.inf", mode);
-  ASSERT_EQ(WriteGameFileSafely("Data\\key.inf", bytes.data(), bytes.size()), 0);
-  EXPECT_EQ(ReadFile("Data/key.inf"), bytes);
-  EXPECT_EQ(modeOf("Data/key.inf"), mode);
-
-  // Not a file the save may replace: a named pipe, or a link that leads
-  // round in a circle.
-  ASSERT_EQ(mkfifo((Dir() + "/Data/pipe.sav").c_str(), 0644), 0);
-  EXPECT_EQ(WriteGameFileSafely("Data\\pipe.sav", bytes.data(), bytes.size()), -1);
-  EXPECT_EQ(fs::status(Dir() + "/Data/pipe.sav").type(), fs::file_type::fifo);
-  fs::create_symlink("loop.sav", Dir() + "/Data/loop.sav");
-  EXPECT_EQ(WriteGameFileSafely("Data\\loop.sav", bytes.data(), bytes.size()), -1);
-  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/loop.sav"));
-}
-
-TEST_F(GameFiles, SafeWriteRefusesPathsItCannotWrite) {
-  const std::string bytes = "x";
-  EXPECT_EQ(WriteGameFileSafely("..\\escape.sav", bytes.data(), bytes.size()), -1);
-  EXPECT_FALSE(fs::exists(fs::path(Dir()).parent_path() / "escape.sav"));
-  // A file stands where the folder should be.
-  WriteFile("Blocked", "file");
-  EXPECT_EQ(WriteGameFileSafely("Blocked\\config.sav", bytes.data(), bytes.size()), -1);
-  EXPECT_EQ(ReadFile("Blocked"), "file");
-  EXPECT_NE(ReadLog().find("escape.sav"), std::string::npos);
 }
 
 // The game echoes its log on stderr; the suites keep it to the file.

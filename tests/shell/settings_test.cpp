@@ -227,7 +227,8 @@ TEST_F(SettingsTest, FailedSaveDestroysNothing) {
 
 TEST_F(SettingsTest, SaveFailingAtAnyStepKeepsTheOldFile) {
   const std::vector<uint8_t> old = LittleEndianValues({0, 0, 0, 1, 1, 1, 2, 3, 4, 0, 0});
-  // The kit's steps of a safe write: write, flush, sync, close, rename.
+  // The kit's steps of a safe write up to its rename: write, flush, sync, close,
+  // rename.
   for (int step = 1; step <= 5; ++step) {
     WriteFile("Data/config.sav", old);
     kit::FailSafeWriteStep(step);

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/kit.h"
+#include "platform/log.h"
+#include "support/ended_process.h"
+#include "support/headless_kit.h"
+#include "support/log_lines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using testsupport::CountLines;
+using GameSaves = testsupport::HeadlessKit;
+
+TEST_F(GameSaves, SafeWriteCreatesTheFolderAndReplacesTheFile) {
+  const std::string first = "first";
+  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", first.data(), first.size()), 0);
+  EXPECT_EQ(ReadFile("Data/config.sav"), first);
+
+  const std::string second(44, '\x7f');
+  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", second.data(), second.size()), 0);
+  EXPECT_EQ(ReadFile("Data/config.sav"), second);
+
+  ASSERT_EQ(WriteGameFileSafely("Data\\empty.sav", nullptr, 0), 0);
+  EXPECT_TRUE(fs::exists(Dir() + "/Data/empty.sav"));
+  EXPECT_EQ(fs::file_size(Dir() + "/Data/empty.sav"), 0u);
+
+  // Nothing but the files themselves is left in the folder.
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(Dir() + "/Data"))
+    entries += !entry.is_directory();
+  EXPECT_EQ(entries, 2);
+}
+
+// A save killed before its rename leaves NAME.tmp-PID-N behind. The next
+// save of that file removes those whose process has ended, and nothing else.
+TEST_F(GameSaves, SafeWriteRemovesTheTempFilesOfEndedSavesOnly) {
+  const std::string ended = std::to_string(testsupport::EndedProcessId());
+  const std::string running = std::to_string(getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"config.sav.tmp-" + ended + "-1", true},
+      {"config.sav.tmp-" + ended + "-137", true},
+      // This process, or the first of all, may be saving right now.
+      {"config.sav.tmp-" + running + "-1", false},
+      {"config.sav.tmp-1-1", false},
+      // Not names a save makes.
+      {"config.sav.tmp-" + ended, false},
+      {"config.sav.tmp-" + ended + "-", false},
+      {"config.sav.tmp-" + ended + "-1.bak", false},
+      {"config.sav.tmp-0" + ended + "-1", false},
+      {"config.sav.tmp-+" + ended + "-1", false},
+      {"config.sav.tmp-" + ended + "-01", false},
+      {"config.sav.tmp-" + ended + "--1", false},
+      {"config.sav.tmp-99999999999999999999-1", false},
+      {"config.sav.tmp--" + ended + "-1", false},
+      {"config.sav.tmp", false},
+      {"xconfig.sav.tmp-" + ended + "-1", false},
+      // Another file's: its own saves remove it.
+      {"key.inf.tmp-" + ended + "-1", false},
+  };
+  for (const Case& c : cases) WriteFile("Data/" + c.name, "half a save");
+  // What stands at such a name but is no file the game made stays too.
+  fs::create_directories(Dir() + "/Data/config.sav.tmp-" + ended + "-2");
+  WriteFile("elsewhere/victim", "kept");
+  fs::create_symlink(Dir() + "/elsewhere/victim", Dir() + "/Data/config.sav.tmp-" + ended + "-3");
+
+  const std::string bytes = "saved";
+  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(ReadFile("Data/config.sav"), bytes);
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(Dir() + "/Data/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(Dir() + "/Data/config.sav.tmp-" + ended + "-2"));
+  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/config.sav.tmp-" + ended + "-3"));
+  EXPECT_EQ(ReadFile("elsewhere/victim"), "kept");
+  EXPECT_EQ(CountLines(ReadLog(), "removed 2 temporary files of " + Dir() + "/Data/config.sav"), 1)
+      << ReadLog();
+}
+
+TEST_F(GameSaves, SafeWriteUsesAnExistingDifferentlyCasedFolder) {
+  fs::create_directories(Dir() + "/data");
+  const std::string bytes = "keys";
+  ASSERT_EQ(WriteGameFileSafely("Data\\key.inf", bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(ReadFile("data/key.inf"), bytes);
+  EXPECT_FALSE(fs::exists(Dir() + "/Data"));
+}
+
+TEST_F(GameSaves, FailedSafeWriteKeepsTheOldFileAndSaysWhy) {
+  const char* steps[] = {"write", "flush", "sync", "close", "rename"};
+  WriteFile("Data/config.sav", "old bytes");
+  const std::string fresh = "new bytes, longer than the old ones";
+  for (int step = 1; step <= 5; ++step) {
+    SCOPED_TRACE(steps[step - 1]);
+    kit::FailSafeWriteStep(step);
+    EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", fresh.data(), fresh.size()), -1);
+    EXPECT_EQ(ReadFile("Data/config.sav"), "old bytes");
+    EXPECT_FALSE(fs::exists(Dir() + "/Data/config.sav.tmp"));
+    EXPECT_NE(ReadLog().find(std::string(steps[step - 1]) + " failed"), std::string::npos)
+        << ReadLog();
+  }
+  // The hook fires once; the next write goes through.
+  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", fresh.data(), fresh.size()), 0);
+  EXPECT_EQ(ReadFile("Data/config.sav"), fresh);
+  // The folder is synced after the rename: the save is done all the same,
+  // and one line says it may not be on the disk yet.
+  const std::string last = "the last bytes";
+  kit::FailSafeWriteStep(6);
+  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", last.data(), last.size()), 0);
+  kit::FailSafeWriteStep(0);
+  EXPECT_EQ(ReadFile("Data/config.sav"), last);
+  EXPECT_EQ(CountLines(ReadLog(), "(" + Dir() + "/Data/config.sav), but syncing its folder failed"),
+            1)
+      << ReadLog();
+}
+
+TEST_F(GameSaves, SafeWriteNeverFollowsALinkPlantedAtATemporaryName) {
+  WriteFile("elsewhere/victim", "not the settings");
+  WriteFile("Data/config.sav", "old");
+  fs::create_symlink(Dir() + "/elsewhere/victim", Dir() + "/Data/config.sav.tmp");
+  const std::string bytes = "new settings";
+  ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(ReadFile("elsewhere/victim"), "not the settings");
+  EXPECT_FALSE(fs::is_symlink(Dir() + "/Data/config.sav"));
+  EXPECT_EQ(ReadFile("Data/config.sav"), bytes);
+  EXPECT_TRUE(fs::is_symlink(Dir() + "/Data/config.sav.tmp"));
+}
+
+// A link that stays within the game's folder is saved through: the save
+// lands where it leads and the link stays.
+TEST_F(GameSaves, SafeWriteWritesThroughALinkToItsTarget) {
+  struct Case {
+    const char* name;
+    std::string linkTo;  // as the link holds it
+    const char* target;  // what it leads to, relative to the start directory
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"absolute", Dir() + "/elsewhere/a.sav", "elsewhere/a.sav", true},
+      {"relative", "../elsewhere/b.sav", "elsewhere/b.sav", true},
+      {"to a file not made yet", "../elsewhere/c.sav", "elsewhere/c.sav", false},
+      {"through a second link", "../elsewhere/link.sav", "elsewhere/a.sav", true},
+  };
+  fs::create_directories(Dir() + "/Data");
+  WriteFile("elsewhere/a.sav", "old");
+  WriteFile("elsewhere/b.sav", "old");
+  fs::create_symlink("a.sav", Dir() + "/elsewhere/link.sav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string link = Dir() + "/Data/config.sav";
+    fs::remove(link);
+    fs::create_symlink(c.linkTo, link);
+    ASSERT_EQ(fs::exists(Dir() + "/" + c.target), c.targetExists);
+    const std::string bytes = std::string("saved ") + c.name;
+    ASSERT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), c.linkTo);
+    EXPECT_EQ(ReadFile(c.target), bytes);
+  }
+  // Nothing is left beside the files written.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir() + "/elsewhere"), fs::directory_iterator()),
+            4);
+}
+
+// A game folder taken from elsewhere may hold links planted to reach the
+// player's files. Here the game's folder is game/ and the player's files are
+// in outside/: the player's own file, and settings kept there on purpose
+// (a file of the saved size). A save follows a link only to what lies in the
+// game's folder or to such a settings file; any other link is replaced.
+TEST_F(GameSaves, SaveFollowsNoLinkOutOfTheGameFolder) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // where (under Dir()), holding what
+    const char* lands;  // where the saved bytes are found after
+    bool linkKept;      // game/Data/config.sav is still a link
+    std::string said;   // what the one log line says, when the link is replaced
+  };
+  const std::string game = Dir() + "/game/", outside = Dir() + "/outside/";
+  const std::string replaced = "game/Data/config.sav";
+  const std::string led = "a link to " + outside + "victim, outside the game's folder, ";
+  const Case cases[] = {
+      {"to a file outside",
+       {{replaced, outside + "victim"}},
+       "game/Data/config.sav",
+       false,
+       led + "which is left as it is"},
+      {"to a settings file outside",
+       {{replaced, outside + "config.sav"}},
+       "outside/config.sav",
+       true,
+       ""},
+      {"to a file inside", {{replaced, "real.sav"}}, "game/Data/real.sav", true, ""},
+      {"leaving and coming back",
+       {{"outside/hop", game + "Data/real.sav"}, {replaced, outside + "hop"}},
+       "game/Data/real.sav",
+       true,
+       ""},
+      {"leaving through a second link",
+       {{"game/Data/hop", "../../outside/victim"}, {replaced, "hop"}},
+       "game/Data/config.sav",
+       false,
+       led + "which is left as it is"},
+      {"out of the game's folder by ..",
+       {{replaced, game + "Data/../../outside/victim"}},
+       "game/Data/config.sav",
+       false,
+       led + "which is left as it is"},
+      // Lexically Data/outside/victim: the .. goes up from where sub/ leads.
+      {"out by .. behind a folder link",
+       {{"game/Data/sub", outside}, {replaced, "sub/../outside/victim"}},
+       "game/Data/config.sav",
+       false,
+       led + "which is left as it is"},
+      {"to a file not made yet outside",
+       {{replaced, outside + "new.sav"}},
+       "game/Data/config.sav",
+       false,
+       "a link to " + outside + "new.sav, outside the game's folder, where no file is made"},
+      {"to a file not made yet inside", {{replaced, "new.sav"}}, "game/Data/new.sav", true, ""},
+      {"into a missing folder",
+       {{replaced, "missing/new.sav"}},
+       "game/Data/config.sav",
+       false,
+       "a link to missing/new.sav, which leads nowhere"},
+      {"round in a loop",
+       {{"game/Data/loop.sav", "config.sav"}, {replaced, "loop.sav"}},
+       "game/Data/config.sav",
+       false,
+       "a link to loop.sav, which leads nowhere"},
+  };
+  const std::string player = "the player's own file", kept(44, 'k'), saved(44, 's');
+  kit::SetStartDirectory(game);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(game);
+    fs::remove_all(outside);
+    kit::CloseLog();  // each case's lines in a log of its own
+    WriteFile("outside/victim", player);
+    WriteFile("outside/config.sav", kept);
+    WriteFile("game/Data/real.sav", "old");
+    for (const auto& [where, what] : c.links) fs::create_symlink(what, Dir() + "/" + where);
+    EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", saved.data(), saved.size()), 0);
+    EXPECT_EQ(ReadFile(c.lands), saved);
+    EXPECT_EQ(fs::is_symlink(game + "Data/config.sav"), c.linkKept);
+    EXPECT_EQ(ReadFile("outside/victim"), player);
+    EXPECT_EQ(ReadFile("outside/config.sav"),
+              std::string(c.lands) == "outside/config.sav" ? saved : kept);
+    EXPECT_FALSE(fs::exists(outside + "new.sav"));
+    EXPECT_FALSE(fs::exists(game + "Data/missing"));
+    const std::string log = ReadFile("game/AppLog.txt");
+    const int lines = c.said.empty() ? 0 : 1;
+    EXPECT_EQ(CountLines(log, ""), lines) << log;
+    EXPECT_EQ(CountLines(log, game + "Data/config.sav) was " + c.said +
+                                  "; the link is replaced by the saved file"),
+              lines)
+        << log;
+  }
+}
+
+// The Data folder itself a link out of the game's folder: only a settings
+// file the player keeps there is saved to, and nothing is made there.
+TEST_F(GameSaves, SaveThroughAFolderLinkedOutsideReachesOnlySettingsFiles) {
+  const std::string game = Dir() + "/game/";
+  const std::string kept(44, 'k'), saved(44, 's');
+  WriteFile("outside/config.sav", kept);
+  WriteFile("outside/key.inf", "the player's own file");
+  fs::create_directories(game);
+  fs::create_symlink(Dir() + "/outside", game + "Data");
+  kit::SetStartDirectory(game);
+  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", saved.data(), saved.size()), 0);
+  EXPECT_EQ(ReadFile("outside/config.sav"), saved);
+  EXPECT_EQ(WriteGameFileSafely("Data\\key.inf", saved.data(), saved.size()), -1);
+  EXPECT_EQ(ReadFile("outside/key.inf"), "the player's own file");
+  EXPECT_EQ(WriteGameFileSafely("Data\\new.sav", saved.data(), saved.size()), -1);
+  EXPECT_FALSE(fs::exists(Dir() + "/outside/new.sav"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir() + "/outside"), fs::directory_iterator()), 2);
+  const std::string log = ReadFile("game/AppLog.txt");
+  EXPECT_EQ(CountLines(log, "outside the game's folder"), 2) << log;
+  EXPECT_EQ(CountLines(log, ""), 2) << log;
+}
+
+TEST_F(GameSaves, SafeWriteKeepsReadOnlyFilesAndTheModeOfOthers) {
+  const std::string bytes = "new";
+  const auto modeOf = [this](const char* file) {
+    return fs::status(Dir() + "/" + file).permissions() & fs::perms::mask;
+  };
+  WriteFile("Data/config.sav", "old");
+  fs::permissions(Dir() + "/Data/config.sav", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), -1);
+  EXPECT_EQ(ReadFile("Data/config.sav"), "old");
+  EXPECT_EQ(modeOf("Data/config.sav"), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(CountLines(ReadLog(), "read-only"), 1) << ReadLog();
+
+  WriteFile("Data/key.inf", "old");
+  // Not what a new file gets under any usual umask.
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(Dir() + "/Data/key.inf", mode);
+  ASSERT_EQ(WriteGameFileSafely("Data\\key.inf", bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(ReadFile("Data/key.inf"), bytes);
+  EXPECT_EQ(modeOf("Data/key.inf"), mode);
+
+  // Not a file the save may replace.
+  ASSERT_EQ(mkfifo((Dir() + "/Data/pipe.sav").c_str(), 0644), 0);
+  EXPECT_EQ(WriteGameFileSafely("Data\\pipe.sav", bytes.data(), bytes.size()), -1);
+  EXPECT_EQ(fs::status(Dir() + "/Data/pipe.sav").type(), fs::file_type::fifo);
+}
+
+TEST_F(GameSaves, SafeWriteRefusesPathsItCannotWrite) {
+  const std::string bytes = "x";
+  EXPECT_EQ(WriteGameFileSafely("..\\escape.sav", bytes.data(), bytes.size()), -1);
+  EXPECT_FALSE(fs::exists(fs::path(Dir()).parent_path() / "escape.sav"));
+  // A file stands where the folder should be.
+  WriteFile("Blocked", "file");
+  EXPECT_EQ(WriteGameFileSafely("Blocked\\config.sav", bytes.data(), bytes.size()), -1);
+  EXPECT_EQ(ReadFile("Blocked"), "file");
+  EXPECT_NE(ReadLog().find("escape.sav"), std::string::npos);
+}
+
+}  // namespace
