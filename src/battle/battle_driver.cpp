@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t POWER_UP_START_MARK = 8888;
 constexpr int32_t ATTACHED_SHOT_OWNER = 10;
 constexpr int32_t ATTACHED_SHOT_ATTACK = 9;
 constexpr int32_t WALL_RELEASE_ATTACK = 7;
@@ -42,10 +41,6 @@ constexpr int32_t GHOST_DRAIN_RADIUS = 64;
 constexpr float HOLD_DRAIN = 2.0f;
 constexpr int32_t HOLD_DRAIN_AFTER = 8;
 
-constexpr float ARENA_TOP = 36.0f;
-constexpr float ARENA_BOTTOM = 440.0f;
-constexpr float ARENA_LEFT = 28.0f;
-constexpr float ARENA_RIGHT = 612.0f;
 constexpr int32_t DROP_TOP = 38;
 constexpr int32_t DROP_BOTTOM = 438;
 constexpr int32_t DROP_LEFT = 30;
@@ -474,7 +469,7 @@ bool RunPlayerState(BattleObject& player, int32_t s) {
 }
 
 void UpdatePlayer(BattleObject& player, int32_t s) {
-  if (player.timer == POWER_UP_START_MARK) player.timer = 0;
+  if (player.timer == POWER_UP_START_TIMER) player.timer = 0;
   if (IsEvenClock()) {
     ShiftTrail(player);
     TakeTrailHead(player);

@@ -3,6 +3,7 @@
 #include "battle/round_rules.h"
 
 #include "battle/battle_driver.h"
+#include "battle/charge_state.h"
 #include "battle/dialogue_script.h"
 #include "battle/round_start.h"
 #include "core/attack_tables.h"
@@ -20,7 +21,6 @@ constexpr int32_t ROUND_TIME_SHORT = 6000;
 constexpr int32_t ROUND_TIME_LONG = 9900;
 constexpr int32_t ROUND_TIME_RESET_END = 300;  // the time shows full through the intro
 constexpr int32_t STORY_SECOND_STAGE_SCRIPT = 99;
-constexpr int32_t CHARGE_REST_MARK = 8000;
 constexpr int32_t CUT_IN_DAMAGE_ATTACK = 6;
 
 // Cut-in frames that thump, and the frame of the blow itself.

@@ -22,7 +22,7 @@ constexpr const char* ARENA_MAP_FILES[] = {
     "Resource\\Mpd\\01.mpd", "Resource\\Mpd\\02.mpd", "Resource\\Mpd\\03.mpd",
     "Resource\\Mpd\\04.mpd", "Resource\\Mpd\\05.mpd",
 };
-constexpr int32_t ARENA_COUNT = sizeof ARENA_MAP_FILES / sizeof ARENA_MAP_FILES[0];
+static_assert(sizeof ARENA_MAP_FILES / sizeof ARENA_MAP_FILES[0] == ARENA_COUNT);
 
 void ResetSlotArrays(int32_t s) {
   g_InvulnTimer[s] = 0;

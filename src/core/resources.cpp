@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t CHARACTER_COUNT = 11;
 constexpr int32_t SE_VOLUME_PER_STEP = 500;
-constexpr int32_t ARENA_COUNT = 8;
 constexpr uint32_t ALL_CHARACTERS = 0xFFFF;
 
 struct SheetRow {

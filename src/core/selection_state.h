@@ -33,6 +33,8 @@ extern uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
 extern uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
 extern int32_t g_SelectState[PLAYER_SLOTS];
 extern int32_t g_ArenaId;
+// Arena ids run from 0 to ARENA_COUNT - 1.
+constexpr int32_t ARENA_COUNT = 8;
 // The closed title's idle count; from ATTRACT_DEMO_START on, the battle under
 // way is the attract demo's, which ends at ATTRACT_DEMO_END.
 extern int32_t g_AttractTimer;

@@ -23,7 +23,6 @@ enum ModeItem : int32_t {
   MODE_ITEM_BACK = 3,
 };
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t BACK_GATE = 20;
 
 constexpr MenuItemRow kModeRows[MENU_ITEM_ROWS] = {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t COUNT_CHOICES = 3;  // two, three or four players
 constexpr int32_t FEWEST_PLAYERS = 2;
 constexpr int32_t kCountX[COUNT_CHOICES] = {180, 320, 460};

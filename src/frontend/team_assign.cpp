@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t CPU_PLATE = 4;
 constexpr int32_t CURSOR_BLINK = 30;
 

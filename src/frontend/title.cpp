@@ -25,9 +25,7 @@ enum TitleItem : int32_t {
   TITLE_ITEM_EXIT = 4,
 };
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t LOGO_FADE_IN_FRAMES = 60;
-constexpr int32_t OPTIONS_GLYPHS_ONLY_B = 999;
 
 constexpr MenuItemRow kTitleRows[MENU_ITEM_ROWS] = {
     {25, 158, 6, 10, 0},
@@ -101,7 +99,7 @@ bool CarryOutTitleChange() {
       return false;
     case ChangeDue(CHANGE_CODE_B):
       EnterScene(SCENE_OPTIONS);
-      LoadGlyphSheets(OPTIONS_GLYPHS_ONLY_B);
+      LoadGlyphSheets(GLYPH_SHEETS_B_ONLY);
       return false;
     case ChangeDue(CHANGE_CODE_C):
       EnterScene(SCENE_EXIT);

@@ -30,7 +30,7 @@ constexpr int32_t ATTRACT_STAMP_FRAME = ATTRACT_DEMO_END - 1;
 void LeaveForVersusResult() {
   ClearBattleExitTimers();
   LoadGameResources(RESOURCE_SET_MENU);
-  LoadGlyphSheets(999);
+  LoadGlyphSheets(GLYPH_SHEETS_B_ONLY);
   StopMusicFile();
   PlayMusicFile("Resource\\Bgm\\02.bgm", PLAY_ONCE);
   SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));
