@@ -575,10 +575,6 @@ void UpdateBattleObjects() {
   UpdateEffects();
 }
 
-int32_t PlayersInPlay() {
-  return std::clamp(g_PlayerCount, 0, PLAYER_SLOTS);
-}
-
 void CreditRoundWin(int32_t slot) {
   if (!IsPlayerSlot(slot)) return;
   ++g_RoundWins[slot];

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/arena_map.h"
-#include "battle/battle_driver.h"
 #include "battle/shot_geometry.h"
 #include "battle/shot_hits.h"
 #include "core/angles.h"
 #include "core/battle_objects.h"
 #include "core/numeric.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
 
 ItemRecord g_Items[ITEM_CAPACITY];

@@ -5,7 +5,6 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/player_movement.h"
 #include "battle/shot_geometry.h"
@@ -13,6 +12,7 @@
 #include "core/input.h"
 #include "core/numeric.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/items.h"
 #include "battle/player_movement.h"
 #include "core/angles.h"

@@ -1,7 +1,6 @@
 #include "battle/shot_hits.h"
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/charge_state.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 
 namespace {
 

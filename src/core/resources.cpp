@@ -216,12 +216,6 @@ constexpr const char* kSoundEffectNames[SOUND_EFFECT_COUNT] = {
     "shot_n", "shot_n2", "bat",
 };
 
-// The players in play, as a count the per-slot tables can take.
-int32_t PlayersInPlay() {
-  if (g_PlayerCount < 0) return 0;
-  return g_PlayerCount < PLAYER_SLOTS ? g_PlayerCount : PLAYER_SLOTS;
-}
-
 bool IsCharacterId(int32_t id) {
   return id >= 0 && id < CHARACTER_COUNT;
 }

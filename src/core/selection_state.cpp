@@ -1,5 +1,7 @@
 #include "core/selection_state.h"
 
+#include <algorithm>
+
 int32_t g_PlayerCount = 4;
 int32_t g_TeamMode;
 int32_t g_Team[PLAYER_SLOTS];
@@ -34,4 +36,8 @@ void ResetSelectionState() {
     for (int32_t& taken : character) taken = 0;
   }
   g_ArenaId = 0;
+}
+
+int32_t PlayersInPlay() {
+  return std::clamp(g_PlayerCount, 0, PLAYER_SLOTS);
 }

@@ -41,5 +41,9 @@ extern int32_t g_AttractTimer;
 constexpr int32_t ATTRACT_DEMO_START = 1400;
 constexpr int32_t ATTRACT_DEMO_END = 6200;
 
+// The slots taking part: g_PlayerCount kept within the four slots, as a
+// count the per-slot tables can take.
+int32_t PlayersInPlay();
+
 // Every field back to its value at program start.
 void ResetSelectionState();

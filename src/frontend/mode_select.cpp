@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_driver.h"
 #include "core/battle_objects.h"
 #include "core/loop_state.h"
 #include "core/resources.h"

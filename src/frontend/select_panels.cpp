@@ -1,6 +1,5 @@
 #include "frontend/select_panels.h"
 
-#include "battle/battle_driver.h"
 #include "core/angles.h"
 #include "core/battle_objects.h"
 #include "core/digits.h"

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_driver.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
 #include "core/selection_state.h"

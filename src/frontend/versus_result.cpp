@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "battle/arena_map.h"
-#include "battle/battle_driver.h"
 #include "core/battle_objects.h"
 #include "core/digits.h"
 #include "core/glyph_text.h"

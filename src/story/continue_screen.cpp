@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_driver.h"
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/round_start.h"

@@ -23,10 +23,7 @@ constexpr int32_t PAGE_TOP = 340;
 
 // The scan of the appearance counters: -1 none, 0 wait, 1 advance.
 int32_t AppearanceDecision() {
-  const int32_t players = g_PlayerCount < 0              ? 0
-                          : g_PlayerCount > PLAYER_SLOTS ? PLAYER_SLOTS
-                                                         : g_PlayerCount;
-  for (int32_t i = 0; i < players; ++i) {
+  for (int32_t i = 0; i < PlayersInPlay(); ++i) {
     int32_t& counter = g_AppearCounter[i];
     if (counter >= 1 && counter <= APPEAR_WAIT_LAST) return 0;
     if (counter == APPEAR_DONE) return 1;

@@ -8,6 +8,7 @@
 #include "core/battle_objects.h"
 #include "core/digits.h"
 #include "core/loop_state.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
 
 namespace {

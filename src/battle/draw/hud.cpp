@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/battle_driver.h"
 #include "battle/round_rules.h"
 #include "core/angles.h"
 #include "core/battle_objects.h"
@@ -10,6 +9,7 @@
 #include "core/loop_state.h"
 #include "core/numeric.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
 
