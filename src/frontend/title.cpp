@@ -37,15 +37,10 @@ constexpr MenuItemRow kTitleRows[MENU_ITEM_ROWS] = {
 void MoveTitleCursor() {
   const bool up = UpPressed(0) || UpPressed(1);
   const bool down = DownPressed(0) || DownPressed(1);
-  if (up) --g_MenuCursor;
-  if (down) ++g_MenuCursor;
-  for (int32_t moves = up + down; moves > 0; --moves) {
-    PlaySoundEffect(SE_SELECT);
+  if (MoveMenuCursor(up, down, TITLE_ITEM_PLAY, TITLE_ITEM_EXIT)) {
     g_HighlightTimer = HIGHLIGHT_SLIDE_FRAMES;
     g_AttractTimer = 0;
   }
-  if (g_MenuCursor > TITLE_ITEM_EXIT) g_MenuCursor = TITLE_ITEM_PLAY;
-  if (g_MenuCursor < TITLE_ITEM_PLAY) g_MenuCursor = TITLE_ITEM_EXIT;
 }
 
 void ChooseTitleItem() {
