@@ -601,13 +601,9 @@ void EnterBattle() {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) {
     g_ItemsCollected[s] = 0;
     g_SpecialItemLevel[s] = 0;
-    g_DamageDealt[s] = 0;
-    g_BlocksBroken[s] = 0;
-    g_KnockOuts[s] = 0;
-    g_ShotsHit[s] = 0;
-    g_ShotsFired[s] = 0;
     g_Score[s] = 0;
   }
+  ClearMatchStatistics();
   StopMusicFile();
   PlayArenaBgm(g_ArenaId, 0);
   SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));

@@ -41,3 +41,28 @@ void ResetSelectionState() {
 int32_t PlayersInPlay() {
   return std::clamp(g_PlayerCount, 0, PLAYER_SLOTS);
 }
+
+void ClearMatchStatistics() {
+  for (int32_t slot = 0; slot < PlayersInPlay(); ++slot) {
+    g_DamageDealt[slot] = 0;
+    g_BlocksBroken[slot] = 0;
+    g_KnockOuts[slot] = 0;
+    g_ShotsHit[slot] = 0;
+    g_ShotsFired[slot] = 0;
+  }
+}
+
+void ClearLineUpForNextMatch() {
+  for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
+    g_CpuControlled[slot] = 0;
+    g_CostumeSlot[slot] = 0;
+  }
+  for (int32_t slot = 0; slot < PlayersInPlay(); ++slot) {
+    g_SpecialItemLevel[slot] = 0;
+    g_ItemsCollected[slot] = 0;
+  }
+  ClearMatchStatistics();
+  for (auto& character : g_CostumeTaken) {
+    for (int32_t& taken : character) taken = 0;
+  }
+}

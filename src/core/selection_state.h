@@ -45,5 +45,14 @@ constexpr int32_t ATTRACT_DEMO_END = 6200;
 // count the per-slot tables can take.
 int32_t PlayersInPlay();
 
+// The match statistics of the slots in play back to 0: damage dealt, blocks
+// broken, knock-outs, shots hit and shots fired.
+void ClearMatchStatistics();
+// The line-up made ready for the next match: no slot CPU-controlled, every
+// costume back to the first and free again, and for the slots in play the
+// spell items and the match statistics cleared. The score and the matches
+// won add up from match to match and stay.
+void ClearLineUpForNextMatch();
+
 // Every field back to its value at program start.
 void ResetSelectionState();
