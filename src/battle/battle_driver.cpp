@@ -613,17 +613,12 @@ void LeaveForTitle() {
   for (int32_t& counter : g_AppearCounter) counter = 0;
   g_StoryMode = 0;
   g_StoryStage = 0;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_FreezeTimer = 0;
-  g_StoryFade = 0;
-  g_StoryPhase = 0;
+  ResetBattleClocks(0);
   for (int32_t& cpu : g_CpuControlled) cpu = 0;
   g_AttractTimer = 0;
   // The cut-in and the slow motion must not outlive the battle either.
   ClearBattleExitTimers();
   g_SceneId = SCENE_TITLE;
-  g_SceneClock = 0;
   LoadGameResources(RESOURCE_SET_MENU);
   FreeGlyphSheets();
   FreeStoryPortraits();
