@@ -1,7 +1,6 @@
 // The arena hazards' attacks; their shots belong to slot 4.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
-#include "core/resources.h"
 #include "core/selection_state.h"
 
 namespace {
@@ -11,12 +10,6 @@ constexpr int32_t DOWN = 192;
 // Where the drops of one volley fall, left to right.
 constexpr float DROP_COLUMNS[] = {119.0f, 183.0f, 455.0f, 519.0f};
 constexpr int32_t HARD_DROP_ARENA = 3;
-
-int32_t OnSource(AttackCall& call) {  // attacks 1, 2
-  PlaceAtSource(call);
-  StandStill(call);
-  return 0;
-}
 
 // Four drops that wait in turn before they fall; the hazard counts its
 // volleys in its recovery field, and every other volley runs from the
@@ -39,38 +32,17 @@ int32_t Sweep(AttackCall& call) {  // attack 4
   return 0;
 }
 
-int32_t Field(AttackCall& call) {  // attack 5
-  call.shot.x = call.from.x;
-  call.shot.y = call.from.y + 20.0f;
-  Aim(call, call.heading, 1.0f);
-  SetGap(call, 4);
-  if (call.from.timer < 135) SetKnockback(call.shot, 99);
-  return 0;
-}
-
 int32_t HazardAttack(AttackCall& call, int32_t remaining) {
   switch (call.shot.attackNumber) {
     case 1:
     case 2:
-      return OnSource(call);
+      return StillOnSource(call);
     case 3:
       return Drops(call, remaining);
     case 4:
       return Sweep(call);
-    case 5:
-      return Field(call);
-    case 6:
-      StandStill(call);
-      PlaySoundEffect(SE_SYUN4);
-      return 0;
-    case 8:
-      PlaceAtSource(call);
-      StandStill(call);
-      SetGap(call, 8);
-      return 0;
   }
-  StandStill(call);
-  return remaining;
+  return FieldAndStillShots(call, remaining);
 }
 
 }  // namespace
