@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t CPU_PLATE = 4;
 constexpr int32_t CURSOR_BLINK = 30;
 
 bool BothTeamsHaveMembers() {
