@@ -150,3 +150,8 @@ int32_t PackTargetPoint(int32_t xPart, int32_t yPart) {
   return std::clamp(xPart, 0, PACKED_X_PART_MAX) * PACKED_Y_PARTS +
          std::clamp(yPart, 0, PACKED_Y_PARTS - 1);
 }
+
+TargetPoint UnpackTargetPoint(int32_t packed) {
+  return {static_cast<float>(packed / PACKED_Y_PARTS - TARGET_POINT_X_OFFSET),
+          static_cast<float>(packed % PACKED_Y_PARTS - TARGET_POINT_Y_OFFSET)};
+}

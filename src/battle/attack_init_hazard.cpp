@@ -1,12 +1,12 @@
 // The arena hazards' attacks; their shots belong to slot 4.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
+#include "core/angles.h"
 #include "core/selection_state.h"
 
 namespace {
 
 constexpr float DROP_Y = 6.0f;
-constexpr int32_t DOWN = 192;
 // Where the drops of one volley fall, left to right.
 constexpr float DROP_COLUMNS[] = {119.0f, 183.0f, 455.0f, 519.0f};
 constexpr int32_t HARD_DROP_ARENA = 3;
@@ -18,7 +18,7 @@ int32_t Drops(AttackCall& call, int32_t remaining) {  // attack 3
   const int32_t r = VolleyIndex(remaining, 4);
   const bool evenVolley = call.from.recovery % 2 == 0;
   call.shot.x = DROP_COLUMNS[evenVolley ? r - 1 : 4 - r];
-  Aim(call, DOWN, 0.0f);
+  Aim(call, HEADING_DOWN, 0.0f);
   call.shot.timer = 16 * r;
   if (g_ArenaId == HARD_DROP_ARENA) SetDamage(call.shot, 48, 45);
   return r - 1;

@@ -222,7 +222,7 @@ void TurnToFaceDown(BattleObject& player, int32_t t) {
   player.heading = WrapAngle(player.heading + (turnsDown ? -16 : 16));
   const int32_t h = player.heading;
   const bool facingDown = turnsDown ? h >= 161 && h <= 192 : h >= 192 && h <= 223;
-  if (t < 260 && facingDown) player.heading = 192;
+  if (t < 260 && facingDown) player.heading = HEADING_DOWN;
 }
 
 // The barrage of characters 2 and 8: flashes, sparks on the clock, and the

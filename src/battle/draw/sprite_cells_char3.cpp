@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t CHAR3_POWER_UP_POSE = 999;  // the power-up frames that show column 34
 constexpr int32_t CHAR3_LAST_CELL = 329;
-constexpr int32_t FACING_DOWN = 192;
 
 Pick AttackChar3(const CellCall& call) {
   const int32_t e = call.elapsed;
@@ -43,7 +42,7 @@ Pick SpellCardChar3(const CellCall& call) {
     return Column(26 + Remainder(t / 4, 2));
   }
   if (t >= 304) {
-    if (call.player.heading != FACING_DOWN) Spin(call, -16);
+    if (call.player.heading != HEADING_DOWN) Spin(call, -16);
     return Column(0);
   }
   if (t >= 240) return Cell(std::clamp(317 + (320 - t) / 4, 320, 322));
