@@ -50,8 +50,8 @@ int32_t PlayersInPlay();
 void ClearMatchStatistics();
 // The line-up made ready for the next match: no slot CPU-controlled, every
 // costume back to the first and free again, and for the slots in play the
-// spell items and the match statistics cleared. The score and the matches
-// won add up from match to match and stay.
+// items collected, the special item level and the match statistics cleared.
+// The score and the matches won add up from match to match and stay.
 void ClearLineUpForNextMatch();
 
 // Every field back to its value at program start.
