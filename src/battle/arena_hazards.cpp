@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t BRAWL_MILD = 1;
 constexpr int32_t LAST_HAZARD_ARENA = 4;
-constexpr int32_t HEADING_DOWN = 192;
 
 // The falling object waits, then drops; each drop comes sooner, down to
 // the shortest wait.

@@ -29,7 +29,6 @@ constexpr int32_t HEADER_BYTES = 4;
 constexpr int32_t READ_CHUNK_BYTES = 4096;
 constexpr int32_t FIRST_WIDE_PART = MAP_CELL_LAST_OBSTACLE + 1;
 constexpr int32_t BLOCK_BOX_Y_OFFSET = 4;
-constexpr int32_t SPELL_ITEM_AT_CELL = 76;
 constexpr int32_t ITEMS_PER_BREAK = 16;
 
 int32_t CellIndex(int64_t column, int64_t row) {
@@ -155,7 +154,8 @@ void BreakBlock(const BattleObject& shot, const StruckBlock& block) {
   const int32_t slot = shot.slot;
   if (IsStatSlot(slot)) ++g_BlocksBroken[slot];
   SpawnItems(block.column, block.row, ITEMS_PER_BREAK, 0, slot);
-  if (QualifiesForSpellItem(slot)) SpawnItems(block.column, block.row, 1, SPELL_ITEM_AT_CELL, slot);
+  if (QualifiesForSpellItem(slot))
+    SpawnItems(block.column, block.row, 1, ITEM_REQUEST_SPELL_AT_CELL, slot);
 }
 
 void DamageBlock(BattleObject& shot, const StruckBlock& block, uint16_t hitType,

@@ -2,7 +2,6 @@
 // and 9. Both charge attacks 2 and 4.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
-#include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
 #include "core/loop_state.h"

@@ -54,16 +54,6 @@ int32_t Shower(AttackCall& call, int32_t remaining) {  // attack 3
   return r - 1;
 }
 
-// Knocks hard only in the field's first frames.
-int32_t Field(AttackCall& call) {  // attack 5
-  call.shot.x = call.from.x;
-  call.shot.y = call.from.y + 20.0f;
-  Aim(call, call.heading, 1.0f);
-  SetGap(call, 4);
-  if (call.from.timer < 135) SetKnockback(call.shot, 99);
-  return 0;
-}
-
 int32_t Char5Attack(AttackCall& call, int32_t remaining) {
   switch (call.shot.attackNumber) {
     case 1:
@@ -74,24 +64,10 @@ int32_t Char5Attack(AttackCall& call, int32_t remaining) {
       return Shower(call, remaining);
     case 4:
       return FollowUp(call, 10.0f);
-    case 5:
-      return Field(call);
-    case 6:
-      StandStill(call);
-      PlaySoundEffect(SE_SYUN4);
-      return 0;
     case 7:
-      PlaceAtSource(call);
-      StandStill(call);
-      return 0;
-    case 8:
-      PlaceAtSource(call);
-      StandStill(call);
-      SetGap(call, 8);
-      return 0;
+      return StillOnSource(call);
   }
-  StandStill(call);
-  return remaining;
+  return FieldAndStillShots(call, remaining);
 }
 
 }  // namespace

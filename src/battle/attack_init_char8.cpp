@@ -43,8 +43,9 @@ int32_t Swarm(AttackCall& call, int32_t remaining) {  // attack 3
   if (IsFirstShot(remaining)) Push(call, -4.0f);
   const float aheadX = STEER_DISTANCE * CosAt(call.heading) / 256.0f;
   const float aheadY = STEER_DISTANCE * SinAt(call.heading) / 256.0f;
-  call.shot.timer2 = PackTargetPoint(TruncToInt(call.shot.x + aheadX + 320.0f),
-                                     TruncToInt(call.shot.y + aheadY + 280.0f));
+  call.shot.timer2 =
+      PackTargetPoint(TruncToInt(call.shot.x + aheadX + static_cast<float>(TARGET_POINT_X_OFFSET)),
+                      TruncToInt(call.shot.y + aheadY + static_cast<float>(TARGET_POINT_Y_OFFSET)));
   if (IsFirstShot(remaining)) PlaySoundEffect(SE_SHOT_C);
   return q;
 }
@@ -65,7 +66,8 @@ int32_t Circlers(AttackCall& call, int32_t remaining) {  // attack 7
   const int32_t r = VolleyIndex(remaining, 2);
   PlaceAtSource(call);
   Aim(call, call.heading + (r == 2 ? 192 : 64), 0.0f);
-  call.shot.timer2 = PackTargetPoint(TruncToInt(call.shot.x) + 320, TruncToInt(call.shot.y) + 280);
+  call.shot.timer2 = PackTargetPoint(TruncToInt(call.shot.x) + TARGET_POINT_X_OFFSET,
+                                     TruncToInt(call.shot.y) + TARGET_POINT_Y_OFFSET);
   if (IsFirstShot(remaining)) PlaySoundEffect(SE_SHOT_C);
   return r - 1;
 }

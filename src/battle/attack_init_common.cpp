@@ -7,6 +7,7 @@
 #include "battle/shot_geometry.h"
 #include "core/angles.h"
 #include "core/numeric.h"
+#include "core/resources.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr float POWER_UP_GAP_FACTOR = 0.8f;
 constexpr int32_t PACKED_Y_PARTS = 1000;
 // The largest x part whose packed value still fits in 32 bits.
 constexpr int32_t PACKED_X_PART_MAX = INT32_MAX / PACKED_Y_PARTS - 1;
+constexpr float FIELD_DROP = 20.0f;
+constexpr float FIELD_SPEED = 1.0f;
+constexpr int32_t FIELD_HARD_KNOCK_UNTIL = 135;
 
 uint16_t ClampToField(int32_t value) {
   return static_cast<uint16_t>(std::clamp(value, 0, 65535));
@@ -89,6 +93,34 @@ void AddDamage(const BattleObject& shot, int32_t damage, int32_t knockback) {
   }
 }
 
+int32_t StillOnSource(AttackCall& call) {
+  PlaceAtSource(call);
+  StandStill(call);
+  return 0;
+}
+
+int32_t FieldAndStillShots(AttackCall& call, int32_t remaining) {
+  switch (call.shot.attackNumber) {
+    case 5:
+      call.shot.x = call.from.x;
+      call.shot.y = call.from.y + FIELD_DROP;
+      Aim(call, call.heading, FIELD_SPEED);
+      SetGap(call, 4);
+      if (call.from.timer < FIELD_HARD_KNOCK_UNTIL) SetKnockback(call.shot, 99);
+      return 0;
+    case 6:
+      StandStill(call);
+      PlaySoundEffect(SE_SYUN4);
+      return 0;
+    case 8:
+      StillOnSource(call);
+      SetGap(call, 8);
+      return 0;
+  }
+  StandStill(call);
+  return remaining;
+}
+
 void SetDamage(const BattleObject& shot, int32_t damage, int32_t knockback) {
   if (ShotHitInfo* info = HitInfoOf(shot)) {
     info->damage = ClampToField(damage);
@@ -117,4 +149,9 @@ int32_t PackTargetPoint(int32_t xPart, int32_t yPart) {
   assert(yPart >= 0 && yPart < PACKED_Y_PARTS);
   return std::clamp(xPart, 0, PACKED_X_PART_MAX) * PACKED_Y_PARTS +
          std::clamp(yPart, 0, PACKED_Y_PARTS - 1);
+}
+
+TargetPoint UnpackTargetPoint(int32_t packed) {
+  return {static_cast<float>(packed / PACKED_Y_PARTS - TARGET_POINT_X_OFFSET),
+          static_cast<float>(packed % PACKED_Y_PARTS - TARGET_POINT_Y_OFFSET)};
 }

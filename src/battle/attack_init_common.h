@@ -35,6 +35,13 @@ void StandStill(AttackCall& call);
 void SetGap(AttackCall& call, int32_t gap);
 // The source's velocity set to k along its heading (negative: backwards).
 void Push(AttackCall& call, float k);
+// Exactly on the source, standing still; no volley follows.
+int32_t StillOnSource(AttackCall& call);
+// Attacks 5, 6 and 8 as character 5 and the arena hazards share them: the
+// field, slow along the heading below the source and knocking hard only in
+// its first frames; a still shot with its sound; a still shot on the source
+// with a gap of 8. Any other attack stands still and keeps the volley count.
+int32_t FieldAndStillShots(AttackCall& call, int32_t remaining);
 
 // The index r of this shot in a volley of `shots` (shots down to 1).
 int32_t VolleyIndex(int32_t remaining, int32_t shots);

@@ -1,22 +1,15 @@
 // The arena hazards' attacks; their shots belong to slot 4.
 #include "battle/attack_init_common.h"
 #include "battle/attack_initialisers.h"
-#include "core/resources.h"
+#include "core/angles.h"
 #include "core/selection_state.h"
 
 namespace {
 
 constexpr float DROP_Y = 6.0f;
-constexpr int32_t DOWN = 192;
 // Where the drops of one volley fall, left to right.
 constexpr float DROP_COLUMNS[] = {119.0f, 183.0f, 455.0f, 519.0f};
 constexpr int32_t HARD_DROP_ARENA = 3;
-
-int32_t OnSource(AttackCall& call) {  // attacks 1, 2
-  PlaceAtSource(call);
-  StandStill(call);
-  return 0;
-}
 
 // Four drops that wait in turn before they fall; the hazard counts its
 // volleys in its recovery field, and every other volley runs from the
@@ -25,7 +18,7 @@ int32_t Drops(AttackCall& call, int32_t remaining) {  // attack 3
   const int32_t r = VolleyIndex(remaining, 4);
   const bool evenVolley = call.from.recovery % 2 == 0;
   call.shot.x = DROP_COLUMNS[evenVolley ? r - 1 : 4 - r];
-  Aim(call, DOWN, 0.0f);
+  Aim(call, HEADING_DOWN, 0.0f);
   call.shot.timer = 16 * r;
   if (g_ArenaId == HARD_DROP_ARENA) SetDamage(call.shot, 48, 45);
   return r - 1;
@@ -39,38 +32,17 @@ int32_t Sweep(AttackCall& call) {  // attack 4
   return 0;
 }
 
-int32_t Field(AttackCall& call) {  // attack 5
-  call.shot.x = call.from.x;
-  call.shot.y = call.from.y + 20.0f;
-  Aim(call, call.heading, 1.0f);
-  SetGap(call, 4);
-  if (call.from.timer < 135) SetKnockback(call.shot, 99);
-  return 0;
-}
-
 int32_t HazardAttack(AttackCall& call, int32_t remaining) {
   switch (call.shot.attackNumber) {
     case 1:
     case 2:
-      return OnSource(call);
+      return StillOnSource(call);
     case 3:
       return Drops(call, remaining);
     case 4:
       return Sweep(call);
-    case 5:
-      return Field(call);
-    case 6:
-      StandStill(call);
-      PlaySoundEffect(SE_SYUN4);
-      return 0;
-    case 8:
-      PlaceAtSource(call);
-      StandStill(call);
-      SetGap(call, 8);
-      return 0;
   }
-  StandStill(call);
-  return remaining;
+  return FieldAndStillShots(call, remaining);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/attack_initialisers.h"
+#include "battle/familiar.h"
 #include "core/angles.h"
 #include "core/attack_tables.h"
 #include "core/selection_state.h"
@@ -28,7 +29,6 @@ constexpr int16_t POWER_UP_DAMAGE_BONUS[OWNER_ID_TABLE_ROWS][ATTACKS_PER_CHARACT
 // Damage added while a character-0 player's low-life latch is set.
 constexpr int16_t LOW_LIFE_DAMAGE_BONUS[ATTACKS_PER_CHARACTER] = {1, 8, 2, 10, 0, 0, 3, 0, 0, 0};
 
-constexpr int32_t FAMILIAR_MARK = 9999;
 constexpr int32_t CHARACTER_4_LUNGE_ATTACK = 5;
 constexpr float CHARACTER_4_LUNGE_SPEED = 15.0f;
 constexpr int32_t CHARACTER_4_LUNGE_DAMAGE = 56;

@@ -2,12 +2,12 @@
 
 #include "battle/attack_animation.h"
 #include "battle/attack_spawner.h"
+#include "battle/spell_cards.h"
 #include "core/attack_tables.h"
 #include "core/input.h"
 
 namespace {
 
-constexpr int32_t POWER_UP_START_MARK = 8888;
 constexpr int32_t RELEASE_REGEN_BLOCK = 60;
 constexpr int32_t GHOST_RECOVERY_FACTOR = 6;
 
@@ -180,7 +180,7 @@ void EndAttack(BattleObject& player, int32_t s, int32_t attackAtStart, const Sta
 bool IsBusyElsewhere(const BattleObject& player) {
   const int32_t state = player.state;
   return state == STATE_SKILL || state == STATE_BOMB || state == STATE_CHARGE ||
-         state == STATE_SPELL_CARD || player.timer == POWER_UP_START_MARK;
+         state == STATE_SPELL_CARD || player.timer == POWER_UP_START_TIMER;
 }
 
 }  // namespace

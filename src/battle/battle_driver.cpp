@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t POWER_UP_START_MARK = 8888;
 constexpr int32_t ATTACHED_SHOT_OWNER = 10;
 constexpr int32_t ATTACHED_SHOT_ATTACK = 9;
 constexpr int32_t WALL_RELEASE_ATTACK = 7;
@@ -42,10 +41,6 @@ constexpr int32_t GHOST_DRAIN_RADIUS = 64;
 constexpr float HOLD_DRAIN = 2.0f;
 constexpr int32_t HOLD_DRAIN_AFTER = 8;
 
-constexpr float ARENA_TOP = 36.0f;
-constexpr float ARENA_BOTTOM = 440.0f;
-constexpr float ARENA_LEFT = 28.0f;
-constexpr float ARENA_RIGHT = 612.0f;
 constexpr int32_t DROP_TOP = 38;
 constexpr int32_t DROP_BOTTOM = 438;
 constexpr int32_t DROP_LEFT = 30;
@@ -474,7 +469,7 @@ bool RunPlayerState(BattleObject& player, int32_t s) {
 }
 
 void UpdatePlayer(BattleObject& player, int32_t s) {
-  if (player.timer == POWER_UP_START_MARK) player.timer = 0;
+  if (player.timer == POWER_UP_START_TIMER) player.timer = 0;
   if (IsEvenClock()) {
     ShiftTrail(player);
     TakeTrailHead(player);
@@ -580,10 +575,6 @@ void UpdateBattleObjects() {
   UpdateEffects();
 }
 
-int32_t PlayersInPlay() {
-  return std::clamp(g_PlayerCount, 0, PLAYER_SLOTS);
-}
-
 void CreditRoundWin(int32_t slot) {
   if (!IsPlayerSlot(slot)) return;
   ++g_RoundWins[slot];
@@ -610,13 +601,9 @@ void EnterBattle() {
   for (int32_t s = 0; s < PlayersInPlay(); ++s) {
     g_ItemsCollected[s] = 0;
     g_SpecialItemLevel[s] = 0;
-    g_DamageDealt[s] = 0;
-    g_BlocksBroken[s] = 0;
-    g_KnockOuts[s] = 0;
-    g_ShotsHit[s] = 0;
-    g_ShotsFired[s] = 0;
     g_Score[s] = 0;
   }
+  ClearMatchStatistics();
   StopMusicFile();
   PlayArenaBgm(g_ArenaId, 0);
   SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));
@@ -626,17 +613,12 @@ void LeaveForTitle() {
   for (int32_t& counter : g_AppearCounter) counter = 0;
   g_StoryMode = 0;
   g_StoryStage = 0;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_FreezeTimer = 0;
-  g_StoryFade = 0;
-  g_StoryPhase = 0;
+  ResetBattleClocks(0);
   for (int32_t& cpu : g_CpuControlled) cpu = 0;
   g_AttractTimer = 0;
   // The cut-in and the slow motion must not outlive the battle either.
   ClearBattleExitTimers();
   g_SceneId = SCENE_TITLE;
-  g_SceneClock = 0;
   LoadGameResources(RESOURCE_SET_MENU);
   FreeGlyphSheets();
   FreeStoryPortraits();

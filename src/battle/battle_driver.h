@@ -35,6 +35,3 @@ void ClearBattleExitTimers();
 // attract demo's count starts again from 0. The battle renderer answers the
 // key in its place in the frame.
 void LeaveForTitle();
-
-// The slots taking part: g_PlayerCount kept within the four slots.
-int32_t PlayersInPlay();

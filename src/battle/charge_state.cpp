@@ -27,13 +27,9 @@ constexpr int16_t WIND_UP_PROTECTION = 20;
 constexpr float LYING_DEPTH = 8.0f;
 constexpr float LYING_Z = 8.1f;
 constexpr int32_t REST_FRAMES = 120;
-// The charge counter's mark of the rest after a power-up.
-constexpr int32_t REST_MARK = 8000;
 
-// Character 5's counter: below 5000 it counts a charged attack.
-constexpr int32_t CHAR5_SPELL_WIND_UP = 5000;
-constexpr int32_t CHAR5_POWER_UP_WIND_UP = 6666;
-constexpr int32_t CHAR5_COUNT_LIMIT = 4999;
+// Character 5's count of a charged attack stays below its spell wind-up.
+constexpr int32_t CHAR5_COUNT_LIMIT = CHAR5_SPELL_WIND_UP - 1;
 constexpr float CHAR5_CHARGE_COST = 150.0f;
 constexpr int32_t CHAR5_AFTER_PHASE = 48;
 constexpr int16_t CHAR5_RECOVERY = 64;
@@ -246,7 +242,7 @@ void ChargeAttackChar5(BattleObject& player, int32_t s) {
 
 void ChargeChar5(BattleObject& player, int32_t s) {
   const int32_t word = g_ChargeFrames[s];
-  if (word >= REST_MARK) {
+  if (word >= CHARGE_REST_MARK) {
     PowerUpRestChar5(player, s);
   } else if (word >= CHAR5_POWER_UP_WIND_UP) {
     PowerUpWindUpChar5(player, s);
@@ -259,7 +255,7 @@ void ChargeChar5(BattleObject& player, int32_t s) {
 
 // Character 8 lands from the hop its attacks end in, then recovers.
 void LandingChar8(BattleObject& player, int32_t s) {
-  if (g_ChargeFrames[s] >= REST_MARK) {
+  if (g_ChargeFrames[s] >= CHARGE_REST_MARK) {
     Rest(player);
     return;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "battle/battle_driver.h"
 #include "battle/shot_geometry.h"
 #include "core/angles.h"
 #include "core/input.h"

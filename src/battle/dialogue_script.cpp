@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/arena_map.h"
+#include "core/angles.h"
 #include "core/battle_objects.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
@@ -28,7 +29,6 @@ constexpr int32_t IMPACT_FLASH_FRAMES = 30;
 constexpr int32_t IMPACT_BLOCKS[] = {39, 40};
 constexpr int32_t IMPACT_SHAKE = 20;
 constexpr int32_t IMPACT_SLOW_MOTION_FRAMES = 16;
-constexpr int32_t HEADING_UP = 64;
 constexpr float IMPACT_LEAP_SPEED = -3.0f;
 
 // The next n bytes after the cursor are all text (none of them its end).

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int32_t FAMILIAR_FOLLOWING = 1;
-// Marks the record as the familiar, so the spawner flags the shots it fires.
-constexpr int16_t FAMILIAR_MARK = 9999;
 
 constexpr float TRAIL_DISTANCE = 24.0f;
 constexpr int32_t FAR_DISTANCE_SQUARED = 25600;  // 160 px

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t SLIDE_FRAMES = 16;
 constexpr int32_t STAGGER_UNTIL = 12;  // the first four updates stand still
 constexpr float SLIDE_DECAY = 0.91f;
 constexpr float SLIDE_SPEED_CAP = 10.0f;
@@ -76,7 +75,7 @@ void LieAndGetUp(BattleObject& player, int32_t s) {
 }  // namespace
 
 void UpdateHitSlide(BattleObject& player, int32_t) {
-  if (player.timer == SLIDE_FRAMES) player.hitCooldown = 2;
+  if (player.timer == HIT_SLIDE_FRAMES) player.hitCooldown = 2;
   if (player.timer > 0) --player.timer;
   // The slide is over: the update that stands the player up moves it no more.
   if (player.timer == 0 && player.speed < 1.0f) {

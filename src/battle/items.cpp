@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/arena_map.h"
-#include "battle/battle_driver.h"
 #include "battle/shot_geometry.h"
 #include "battle/shot_hits.h"
 #include "core/angles.h"
 #include "core/battle_objects.h"
 #include "core/numeric.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
 
 ItemRecord g_Items[ITEM_CAPACITY];
@@ -17,7 +17,6 @@ int16_t g_ItemState[ITEM_CAPACITY];
 
 namespace {
 
-constexpr int32_t CELL_PX = 32;
 constexpr float START_Z = -0.1f;
 constexpr float SPELL_ITEM_VZ = -3.0f;
 constexpr float ITEM_GRAVITY = 0.15f;
@@ -107,8 +106,8 @@ bool IsSpellRequest(int32_t request) {
 void PlaceItem(ItemRecord& item, int32_t x, int32_t y, int32_t n, int32_t request, int32_t slot) {
   item = ItemRecord{};
   const bool atCell = request == ITEM_REQUEST_AT_CELL || request == ITEM_REQUEST_SPELL_AT_CELL;
-  item.x = static_cast<float>(atCell ? CELL_PX * x + CELL_PX / 2 : x);
-  item.y = static_cast<float>(atCell ? CELL_PX * y + CELL_PX / 2 : y);
+  item.x = static_cast<float>(atCell ? MAP_CELL_PX * x + MAP_CELL_PX / 2 : x);
+  item.y = static_cast<float>(atCell ? MAP_CELL_PX * y + MAP_CELL_PX / 2 : y);
   item.z = START_Z;
   Launch(item, n);
   if (IsSpellRequest(request)) {

@@ -5,7 +5,6 @@
 
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/player_movement.h"
 #include "battle/shot_geometry.h"
@@ -13,6 +12,7 @@
 #include "core/input.h"
 #include "core/numeric.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
 
 namespace {
@@ -35,11 +35,6 @@ constexpr SkillStart SWAP = {91.0f, 100.0f, 48, 0.2f, 48};
 constexpr SkillStart JUMP = {70.0f, 130.0f, 0, 1.0f, 48};
 constexpr SkillStart CHARGE_DASH = {80.0f, 140.0f, 60, 0.2f, 52};
 constexpr float BOMB_COST = 100.0f;
-
-constexpr float ARENA_LEFT = 28.0f;
-constexpr float ARENA_RIGHT = 612.0f;
-constexpr float ARENA_TOP = 36.0f;
-constexpr float ARENA_BOTTOM = 440.0f;
 
 // A player's map box: 32 x 32, standing 16 px low.
 constexpr int32_t BODY_BOX = 32;

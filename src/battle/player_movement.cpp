@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_driver.h"
+#include "battle/charge_state.h"
 #include "battle/effects.h"
 #include "battle/movement_skills.h"
 #include "battle/spell_cards.h"
@@ -26,8 +27,6 @@ constexpr float HOLD_PRESS_SNAP = 0.8f;
 constexpr float STANDSTILL_SPEED = 0.1f;
 
 constexpr int32_t POWER_UP_PRESS_WINDOW = 3;  // buttons 1 and 2 within three frames
-constexpr int32_t CHARACTER_5_SPELL_CHARGE = 5000;
-constexpr int32_t CHARACTER_5_POWER_UP_CHARGE = 6666;
 constexpr int32_t CHARACTER_3_POWER_UP_HP = 175;
 constexpr int32_t CHARACTER_5_POWER_UP_HP = 80;
 constexpr int32_t LOW_LIFE_HP = 80;
@@ -97,7 +96,7 @@ void TriggerSpellCard(BattleObject& player, int32_t s) {
   const bool windUpReady = HasSpellStock(s) && !InPowerUp(s);
   if (player.holdFlag == 1) {
     if (id == 1 || id == 5) {
-      if (windUpReady) EnterCharge(player, s, id == 5 ? CHARACTER_5_SPELL_CHARGE : 0);
+      if (windUpReady) EnterCharge(player, s, id == 5 ? CHAR5_SPELL_WIND_UP : 0);
       return;
     }
     StartSpellCard(player, s, 1);
@@ -118,7 +117,7 @@ void TriggerPowerUp(BattleObject& player, int32_t s) {
       break;
     case 5:
       if (windUpReady && player.hp <= CHARACTER_5_POWER_UP_HP) {
-        EnterCharge(player, s, CHARACTER_5_POWER_UP_CHARGE);
+        EnterCharge(player, s, CHAR5_POWER_UP_WIND_UP);
         SpawnEffect(player, EFFECT_POWER_UP_WIND_UP);
       }
       break;

@@ -3,6 +3,7 @@
 #include "battle/round_rules.h"
 
 #include "battle/battle_driver.h"
+#include "battle/charge_state.h"
 #include "battle/dialogue_script.h"
 #include "battle/round_start.h"
 #include "core/attack_tables.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr int32_t ROUND_TIME_SHORT = 6000;
 constexpr int32_t ROUND_TIME_LONG = 9900;
 constexpr int32_t ROUND_TIME_RESET_END = 300;  // the time shows full through the intro
-constexpr int32_t STORY_SECOND_STAGE_SCRIPT = 99;
-constexpr int32_t CHARGE_REST_MARK = 8000;
 constexpr int32_t CUT_IN_DAMAGE_ATTACK = 6;
 
 // Cut-in frames that thump, and the frame of the blow itself.
@@ -31,7 +30,7 @@ constexpr int32_t CUT_IN_BLOW = 104;
 
 void ResetRoundTime() {
   g_TimeLeft = g_GameConfig.timeOption == 0 ? ROUND_TIME_SHORT : ROUND_TIME_LONG;
-  if (g_StoryMode > 0) g_TimeLeft = ROUND_TIME_LONG;
+  if (g_StoryMode > 0) g_TimeLeft = STORY_TIME;
 }
 
 // --- Cut-in -----------------------------------------------------------------------
@@ -99,7 +98,7 @@ void ContinueStoryAfterRound() {
     OpenStoryDialogue(g_StoryStage + 1, g_StoryStage + 1);
   } else if (g_StoryStage == 1) {
     // The lost battle of the first stage goes on to the second all the same.
-    OpenStoryDialogue(2, STORY_SECOND_STAGE_SCRIPT);
+    OpenStoryDialogue(2, DIALOGUE_SCRIPT_LOST_FIRST_STAGE);
     g_MatchWinner = 1;
   } else {
     g_ContinueScreen = 1;

@@ -6,6 +6,7 @@
 #include "battle/arena_map.h"
 #include "battle/effects.h"
 #include "battle/items.h"
+#include "core/angles.h"
 #include "core/loop_state.h"
 #include "core/selection_state.h"
 #include "core/story_stages.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t START_HEADING = 192;  // facing down
+constexpr int32_t START_HEADING = HEADING_DOWN;
 constexpr float FAMILIAR_HEIGHT = 48.0f;
 
 // Arena id to the map file it loads.
@@ -22,7 +23,7 @@ constexpr const char* ARENA_MAP_FILES[] = {
     "Resource\\Mpd\\01.mpd", "Resource\\Mpd\\02.mpd", "Resource\\Mpd\\03.mpd",
     "Resource\\Mpd\\04.mpd", "Resource\\Mpd\\05.mpd",
 };
-constexpr int32_t ARENA_COUNT = sizeof ARENA_MAP_FILES / sizeof ARENA_MAP_FILES[0];
+static_assert(sizeof ARENA_MAP_FILES / sizeof ARENA_MAP_FILES[0] == ARENA_COUNT);
 
 void ResetSlotArrays(int32_t s) {
   g_InvulnTimer[s] = 0;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "battle/attack_initialisers.h"
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/items.h"
 #include "battle/player_movement.h"
 #include "core/angles.h"
@@ -100,11 +100,10 @@ void SteerShotToNearestEnemy(BattleObject& shot, int32_t lowerAge, int32_t upper
 void SteerShotTowardPoint(BattleObject& shot, int32_t lowerAge, int32_t upperAge, int32_t oldWeight,
                           int32_t newWeight, int32_t turnStep) {
   if (!IsBetween(shot.timer, lowerAge, upperAge)) return;
-  const float pointX = static_cast<float>(shot.timer2 / 1000 - 320);
-  const float pointY = static_cast<float>(shot.timer2 % 1000 - 280);
+  const TargetPoint point = UnpackTargetPoint(shot.timer2);
   const float vx = shot.vx;
   const float vy = shot.vy;
-  const int32_t wanted = AngleFromTo(shot.x, shot.y, pointX, pointY);
+  const int32_t wanted = AngleFromTo(shot.x, shot.y, point.x, point.y);
   const float dx = shot.speed * UnitX(wanted);
   const float dy = shot.speed * UnitY(wanted);
   const float c = UnitX(turnStep);
@@ -118,8 +117,8 @@ void SteerShotTowardPoint(BattleObject& shot, int32_t lowerAge, int32_t upperAge
   if (dx * vx + dy * vy <= ax * vx + ay * vy) {
     // The wanted direction lies more than one step away: turn one step
     // toward the side the point lies on.
-    const float toX = pointX - shot.x;
-    const float toY = pointY - shot.y;
+    const float toX = point.x - shot.x;
+    const float toY = point.y - shot.y;
     const bool other = bx * toX + by * toY >= ax * toX + ay * toY;
     targetX = other ? bx : ax;
     targetY = other ? by : ay;

@@ -1,8 +1,8 @@
 #include "battle/shot_hits.h"
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/effects.h"
+#include "battle/hit_reactions.h"
 #include "battle/items.h"
 #include "battle/shot_geometry.h"
 #include "core/angles.h"
@@ -15,9 +15,7 @@ namespace {
 
 constexpr int32_t SPELL_ITEM_THRESHOLDS[] = {200, 520, 860};
 constexpr int32_t SPELL_ITEM_HP_BELOW = 260;
-constexpr int32_t SPELL_ITEM_AT_PIXEL = 77;
 constexpr float KNOCKDOWN_METER = 50.0f;
-constexpr int32_t HIT_SLIDE_FRAMES = 16;
 constexpr int32_t KNOCKDOWN_FRAMES = 64;
 constexpr int32_t PIERCE_LATE_AGE = 5;
 constexpr float WALKER_KNOCK_SPEED = 8.0f;
@@ -215,7 +213,7 @@ void KnockDown(BattleObject& shot, BattleObject& victim, int32_t slot, float spe
   const int32_t x = TruncToInt(victim.x);
   const int32_t y = TruncToInt(victim.y);
   SpawnItems(x, y, 8, 1, slot);
-  if (QualifiesForSpellItem(slot)) SpawnItems(x, y, 1, SPELL_ITEM_AT_PIXEL, slot);
+  if (QualifiesForSpellItem(slot)) SpawnItems(x, y, 1, ITEM_REQUEST_SPELL_AT_PIXEL, slot);
   CancelPlayerShots(slot);
   if (!InPowerUp(slot)) return;
   g_PowerUpFrames[slot] = 0;

@@ -1,6 +1,7 @@
 #include "battle/shot_update.h"
 
 #include "battle/arena_map.h"
+#include "battle/attack_initialisers.h"
 #include "battle/attack_spawner.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
@@ -423,12 +424,11 @@ void ChargeBehind(ShotFrame& f, int32_t until, float ownerSpeed) {
 void SpiralOut(ShotFrame& f) {
   BattleObject& shot = f.shot;
   shot.heading = WrapAngle(shot.heading + 6);
-  const float cx = static_cast<float>(shot.timer2 / 1000 - 320);
-  const float cy = static_cast<float>(shot.timer2 % 1000 - 280);
+  const TargetPoint centre = UnpackTargetPoint(shot.timer2);
   const float c = UnitX(shot.heading);
   const float s = UnitY(shot.heading);
-  shot.x = cx + c * 2.0f * static_cast<float>(f.age);
-  shot.y = cy + s * 2.0f * static_cast<float>(f.age);
+  shot.x = centre.x + c * 2.0f * static_cast<float>(f.age);
+  shot.y = centre.y + s * 2.0f * static_cast<float>(f.age);
   const int32_t along = GetAngleBetween(TruncToInt(static_cast<float>(-12 * f.age) * s),
                                         TruncToInt(static_cast<float>(12 * f.age) * c), 0, 0);
   shot.knockAngle = WrapAngle(257 - along);

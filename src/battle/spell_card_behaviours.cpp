@@ -1,7 +1,6 @@
 #include "battle/spell_card_behaviours.h"
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/player_movement.h"
 #include "battle/shot_geometry.h"
@@ -10,6 +9,7 @@
 #include "core/input.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 
 // Every card is a script over the player's state timer t, as it stood when
 // the update began: the first update (SPELL_CARD_START_TIMER) sets the
@@ -222,7 +222,7 @@ void TurnToFaceDown(BattleObject& player, int32_t t) {
   player.heading = WrapAngle(player.heading + (turnsDown ? -16 : 16));
   const int32_t h = player.heading;
   const bool facingDown = turnsDown ? h >= 161 && h <= 192 : h >= 192 && h <= 223;
-  if (t < 260 && facingDown) player.heading = 192;
+  if (t < 260 && facingDown) player.heading = HEADING_DOWN;
 }
 
 // The barrage of characters 2 and 8: flashes, sparks on the clock, and the

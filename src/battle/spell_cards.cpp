@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "battle/attack_spawner.h"
-#include "battle/battle_driver.h"
+#include "battle/charge_state.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr int32_t FIELD_CLEAR_FRAMES = POWER_UP_FRAMES - 1;
 constexpr int32_t FIELD_CLEAR_FLASH = 16;
 constexpr int32_t POWER_UP_BAR_DRAIN = 10;
 constexpr int32_t POWER_UP_VARIANT = 2;
-constexpr int32_t CHARGE_REST_MARK = 8000;  // character 5's rest in the charge state
 constexpr int32_t CHARACTER_1_VOLLEY_ATTACK = 7;
 constexpr float POWER_UP_HOP_SPEED = -3.0f;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 constexpr int32_t ANGLE_STEPS = 256;
+constexpr int32_t HEADING_UP = 64;
+constexpr int32_t HEADING_DOWN = 192;
 
 // The angle step in radians: 2 pi / 256 with pi taken as 3.141592.
 constexpr double ANGLE_STEP_RADIANS = 0.0245436875;

@@ -144,8 +144,7 @@ const CharacterAttackTable& ConstantAttackTable(int32_t table) {
 }
 
 void BuildAttackTables() {
-  const int32_t players = g_PlayerCount < PLAYER_SLOTS ? g_PlayerCount : PLAYER_SLOTS;
-  for (int32_t i = 0; i < players; ++i) {
+  for (int32_t i = 0; i < PlayersInPlay(); ++i) {
     const int32_t id = g_Players[i].characterId;
     // The hazard's table is never a player's.
     g_AttackTables[i] = id < HAZARD_ATTACK_TABLE ? ConstantAttackTable(id) : kNoAttacks;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/loop_state.h"
+
 BattleObject g_Players[PLAYER_SLOTS];
 BattleObject g_Familiars[FAMILIAR_CAPACITY];
 BattleObject g_Shots[SHOT_CAPACITY];
@@ -135,4 +137,13 @@ void ResetBattleObjects() {
   Zero(g_BlocksBroken);
   Zero(g_MatchesWon);
   Zero(g_ItemsCollected);
+}
+
+void ResetBattleClocks(int32_t storyPhase) {
+  g_SceneClock = 0;
+  g_RoundClock = 0;
+  g_RoundEndTimer = 0;
+  g_FreezeTimer = 0;
+  g_StoryFade = 0;
+  g_StoryPhase = storyPhase;
 }

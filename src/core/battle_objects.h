@@ -147,6 +147,11 @@ extern int32_t g_ContinueCursor;
 // cleared by the round start. A round has one result.
 extern uint8_t g_RoundResultGiven;
 
+// As the game leaves a battle, or a story stage's sequence begins: the scene
+// clock, the round clock and its end countdown, the freeze and the story fade
+// back to 0, and the story phase at storyPhase (1 starts the sequence).
+void ResetBattleClocks(int32_t storyPhase);
+
 // Statistics per owner slot; entry 4 collects the arena hazards' shots.
 extern int32_t g_Score[STAT_SLOTS];
 extern int32_t g_DamageDealt[STAT_SLOTS];

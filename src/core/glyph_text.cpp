@@ -38,7 +38,7 @@ void ReloadSheet(int32_t* handle, const SheetPath& path) {
 // The sheets are decoded side by side first: the end of a match loads them
 // with the menu set in one frame.
 void LoadGlyphSheets(int32_t n) {
-  const bool withA = n != 999;
+  const bool withA = n != GLYPH_SHEETS_B_ONLY;
   SheetPath pathsA[GLYPH_SHEETS], pathsB[GLYPH_SHEETS];
   std::vector<const char*> paths;
   for (int32_t i = 0; i < GLYPH_SHEETS; ++i) {

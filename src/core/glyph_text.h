@@ -17,6 +17,9 @@ constexpr int32_t GLYPH_NARROW_ADVANCE = 12;
 extern int32_t g_GlyphSheetsA[GLYPH_SHEETS];
 extern int32_t g_GlyphSheetsB[GLYPH_SHEETS];
 
+// n names the sheets to load: GLYPH_SHEETS_B_ONLY loads the fnt_b sheets
+// alone, any other n (a story stage) both sets.
+constexpr int32_t GLYPH_SHEETS_B_ONLY = 999;
 void LoadGlyphSheets(int32_t n);
 void FreeGlyphSheets();
 void DrawGlyphText(int32_t x, int32_t y, const char* text);

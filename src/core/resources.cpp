@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t CHARACTER_COUNT = 11;
 constexpr int32_t SE_VOLUME_PER_STEP = 500;
-constexpr int32_t ARENA_COUNT = 8;
 constexpr uint32_t ALL_CHARACTERS = 0xFFFF;
 
 struct SheetRow {
@@ -216,12 +215,6 @@ constexpr const char* kSoundEffectNames[SOUND_EFFECT_COUNT] = {
     "e3",     "e4",      "e5",      "shot_d",   "shot_m2", "shot_r",      "shot_r2",   "dash2",
     "shot_n", "shot_n2", "bat",
 };
-
-// The players in play, as a count the per-slot tables can take.
-int32_t PlayersInPlay() {
-  if (g_PlayerCount < 0) return 0;
-  return g_PlayerCount < PLAYER_SLOTS ? g_PlayerCount : PLAYER_SLOTS;
-}
 
 bool IsCharacterId(int32_t id) {
   return id >= 0 && id < CHARACTER_COUNT;

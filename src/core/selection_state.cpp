@@ -1,5 +1,7 @@
 #include "core/selection_state.h"
 
+#include <algorithm>
+
 int32_t g_PlayerCount = 4;
 int32_t g_TeamMode;
 int32_t g_Team[PLAYER_SLOTS];
@@ -34,4 +36,33 @@ void ResetSelectionState() {
     for (int32_t& taken : character) taken = 0;
   }
   g_ArenaId = 0;
+}
+
+int32_t PlayersInPlay() {
+  return std::clamp(g_PlayerCount, 0, PLAYER_SLOTS);
+}
+
+void ClearMatchStatistics() {
+  for (int32_t slot = 0; slot < PlayersInPlay(); ++slot) {
+    g_DamageDealt[slot] = 0;
+    g_BlocksBroken[slot] = 0;
+    g_KnockOuts[slot] = 0;
+    g_ShotsHit[slot] = 0;
+    g_ShotsFired[slot] = 0;
+  }
+}
+
+void ClearLineUpForNextMatch() {
+  for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
+    g_CpuControlled[slot] = 0;
+    g_CostumeSlot[slot] = 0;
+  }
+  for (int32_t slot = 0; slot < PlayersInPlay(); ++slot) {
+    g_SpecialItemLevel[slot] = 0;
+    g_ItemsCollected[slot] = 0;
+  }
+  ClearMatchStatistics();
+  for (auto& character : g_CostumeTaken) {
+    for (int32_t& taken : character) taken = 0;
+  }
 }

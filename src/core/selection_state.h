@@ -33,11 +33,26 @@ extern uint8_t g_HandicapPanelOpen[PLAYER_SLOTS];
 extern uint8_t g_HandicapPanelRow[PLAYER_SLOTS];
 extern int32_t g_SelectState[PLAYER_SLOTS];
 extern int32_t g_ArenaId;
+// Arena ids run from 0 to ARENA_COUNT - 1.
+constexpr int32_t ARENA_COUNT = 8;
 // The closed title's idle count; from ATTRACT_DEMO_START on, the battle under
 // way is the attract demo's, which ends at ATTRACT_DEMO_END.
 extern int32_t g_AttractTimer;
 constexpr int32_t ATTRACT_DEMO_START = 1400;
 constexpr int32_t ATTRACT_DEMO_END = 6200;
+
+// The slots taking part: g_PlayerCount kept within the four slots, as a
+// count the per-slot tables can take.
+int32_t PlayersInPlay();
+
+// The match statistics of the slots in play back to 0: damage dealt, blocks
+// broken, knock-outs, shots hit and shots fired.
+void ClearMatchStatistics();
+// The line-up made ready for the next match: no slot CPU-controlled, every
+// costume back to the first and free again, and for the slots in play the
+// items collected, the special item level and the match statistics cleared.
+// The score and the matches won add up from match to match and stay.
+void ClearLineUpForNextMatch();
 
 // Every field back to its value at program start.
 void ResetSelectionState();

@@ -15,7 +15,6 @@ int32_t g_StartCountdown;
 
 namespace {
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t UNOFFERED_ARENA = 1;
 constexpr int32_t LAST_ARENA = 2;
 constexpr int32_t WHITE_FADE_START = 60;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t INPUT_GATE = 30;
-
 bool AnySlotIn(int32_t state) {
   for (int32_t slot = 0; slot < PlayersInPlay(); ++slot) {
     if (g_SelectState[slot] == state) return true;

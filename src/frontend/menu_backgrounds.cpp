@@ -46,7 +46,7 @@ void DrawMenuBackground() {
   }
 }
 
-void DrawScreenHeader(int32_t headerCell, int32_t titleCell, bool translucent) {
+void DrawScreenHeader(int32_t headerCell, int32_t titleCell, bool translucent, int32_t titleX) {
   const int32_t clock = g_SceneClock;
   const float f = static_cast<float>(clock) * HEADER_SLIDE_STEP;
   const bool sliding = clock >= 0 && clock < HEADER_SLIDE_FRAMES;
@@ -65,7 +65,7 @@ void DrawScreenHeader(int32_t headerCell, int32_t titleCell, bool translucent) {
   }
   DrawImage(headerX, 0, MenuImage(MENU_FONT01, headerCell), 1);
   DrawImage(lineX, 54, MenuImage(MENU_LINE), 1);
-  DrawImage(240, 24, MenuImage(MENU_FONT04, titleCell), 1);
+  DrawImage(titleX, 24, MenuImage(MENU_FONT04, titleCell), 1);
 }
 
 void DrawMenuCrossFade() {

@@ -21,8 +21,10 @@ void DrawMenuBackground();
 
 // The header sliding in from the left over the first 60 frames: font01
 // `headerCell` and the rule line, then font04 `titleCell` as the screen's
-// title. A translucent header (character select) never becomes opaque.
-void DrawScreenHeader(int32_t headerCell, int32_t titleCell, bool translucent = false);
+// title at (titleX, 24). A translucent header (character select, button
+// settings) never becomes opaque.
+void DrawScreenHeader(int32_t headerCell, int32_t titleCell, bool translucent = false,
+                      int32_t titleX = 240);
 
 // The menu screens' cross-fade: the captured picture of the previous scene,
 // opaque while ten or more frames of the fade are left, then fading out.

@@ -1,5 +1,6 @@
 #include "frontend/menu_cursor.h"
 
+#include "core/resources.h"
 #include "frontend/menu_set.h"
 #include "platform/kit.h"
 
@@ -26,6 +27,20 @@ void DrawHighlightedItem(const MenuItemRow& row, int32_t y) {
 }
 
 }  // namespace
+
+bool MoveMenuCursor(bool back, bool on, int32_t first, int32_t last) {
+  if (back) {
+    --g_MenuCursor;
+    PlaySoundEffect(SE_SELECT);
+  }
+  if (on) {
+    ++g_MenuCursor;
+    PlaySoundEffect(SE_SELECT);
+  }
+  if (g_MenuCursor > last) g_MenuCursor = first;
+  if (g_MenuCursor < first) g_MenuCursor = last;
+  return back || on;
+}
 
 void DrawMenuItems(const MenuItemRow (&rows)[MENU_ITEM_ROWS], int32_t highlighted) {
   for (int32_t i = 0; i < MENU_ITEM_ROWS; ++i) {

@@ -6,6 +6,9 @@
 
 #include "core/input.h"
 
+// The menu screens take no input until their scene clock has passed this.
+constexpr int32_t INPUT_GATE = 30;
+
 inline bool UpPressed(int32_t slot) {
   return g_HeldUp[slot] == 1;
 }

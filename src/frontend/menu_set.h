@@ -41,6 +41,10 @@ enum MenuSheet : int32_t {
   MENU_STAR = 30,
 };
 
+// The cell of the p_num sheet that names a CPU-controlled slot; cells 0-3
+// name the players.
+constexpr int32_t CPU_PLATE = 4;
+
 // The image handle of a cell of a menu sheet.
 inline int32_t MenuImage(int32_t sheet, int32_t cell = 0) {
   return g_GraphicSlots[sheet][cell];

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_driver.h"
 #include "core/battle_objects.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
@@ -23,7 +22,6 @@ enum ModeItem : int32_t {
   MODE_ITEM_BACK = 3,
 };
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t BACK_GATE = 20;
 
 constexpr MenuItemRow kModeRows[MENU_ITEM_ROWS] = {
@@ -36,14 +34,9 @@ constexpr MenuItemRow kModeRows[MENU_ITEM_ROWS] = {
 void MoveModeCursor() {
   const bool up = UpPressed(0) || UpPressed(1);
   const bool down = DownPressed(0) || DownPressed(1);
-  if (up) --g_MenuCursor;
-  if (down) ++g_MenuCursor;
-  for (int32_t moves = up + down; moves > 0; --moves) {
+  if (MoveMenuCursor(up, down, MODE_ITEM_STORY, MODE_ITEM_BACK)) {
     g_HighlightTimer = HIGHLIGHT_SLIDE_FRAMES;
-    PlaySoundEffect(SE_SELECT);
   }
-  if (g_MenuCursor > MODE_ITEM_BACK) g_MenuCursor = MODE_ITEM_STORY;
-  if (g_MenuCursor < MODE_ITEM_STORY) g_MenuCursor = MODE_ITEM_BACK;
 }
 
 void ChooseBattleMode(int32_t teamMode) {

@@ -25,10 +25,9 @@ constexpr int32_t TEXT_ALPHA = 224;
 constexpr int32_t MARKER_CYCLE = 30;
 constexpr float MARKER_STEP = 0.033333335f;
 constexpr int32_t TITLE_CLOCK_WITH_MENU_OPEN = 450;
-constexpr int32_t HEADER_SLIDE_FRAMES = 60;
-constexpr float HEADER_SLIDE_STEP = 0.016666668f;
 constexpr int32_t SETTINGS_HEADER_CELL = 12;
 constexpr int32_t SETTINGS_TITLE_CELL = 8;
+constexpr int32_t SETTINGS_TITLE_X = 100;
 
 constexpr auto kDifficulty = ToShiftJis("難易度");
 constexpr auto kWins = ToShiftJis("勝利数");
@@ -263,20 +262,7 @@ const char* OptionValueText(int32_t row, int32_t value) {
 }
 
 void DrawSettingsHeader(bool translucent) {
-  const int32_t clock = g_SceneClock;
-  const float f = static_cast<float>(clock) * HEADER_SLIDE_STEP;
-  const bool sliding = clock >= 0 && clock < HEADER_SLIDE_FRAMES;
-  const int32_t headerX = sliding ? static_cast<int32_t>((1.0f - f) * -16.0f) : 0;
-  const int32_t lineX = sliding ? static_cast<int32_t>((1.0f - f) * -480.0f) : 0;
-  const float opaque = translucent ? 64.0f : 255.0f;
-  if (sliding) {
-    SetBlendMode(BLEND_ALPHA, static_cast<int32_t>(f * opaque));
-  } else {
-    SetBlendMode(translucent ? BLEND_ALPHA : BLEND_NONE, static_cast<int32_t>(opaque));
-  }
-  DrawImage(headerX, 0, MenuImage(MENU_FONT01, SETTINGS_HEADER_CELL), 1);
-  DrawImage(lineX, 54, MenuImage(MENU_LINE), 1);
-  DrawImage(100, 24, MenuImage(MENU_FONT04, SETTINGS_TITLE_CELL), 1);
+  DrawScreenHeader(SETTINGS_HEADER_CELL, SETTINGS_TITLE_CELL, translucent, SETTINGS_TITLE_X);
 }
 
 void RunOptionsScene() {

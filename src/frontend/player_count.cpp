@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t COUNT_CHOICES = 3;  // two, three or four players
 constexpr int32_t FEWEST_PLAYERS = 2;
 constexpr int32_t kCountX[COUNT_CHOICES] = {180, 320, 460};
@@ -30,16 +29,9 @@ void ClearCostumesAndPanels() {
 }
 
 void HandleCountInput() {
-  if (LeftPressed(0) || LeftPressed(1)) {
-    --g_MenuCursor;
-    PlaySoundEffect(SE_SELECT);
-  }
-  if (RightPressed(0) || RightPressed(1)) {
-    ++g_MenuCursor;
-    PlaySoundEffect(SE_SELECT);
-  }
-  if (g_MenuCursor > COUNT_CHOICES - 1) g_MenuCursor = 0;
-  if (g_MenuCursor < 0) g_MenuCursor = COUNT_CHOICES - 1;
+  const bool left = LeftPressed(0) || LeftPressed(1);
+  const bool right = RightPressed(0) || RightPressed(1);
+  MoveMenuCursor(left, right, 0, COUNT_CHOICES - 1);
   if (!ButtonPressed(0, GAME_BUTTON_ATTACK_A)) return;
   PlaySoundEffect(SE_ENTER);
   RequestSceneChange(g_TeamMode == 1 ? CHANGE_CODE_B : CHANGE_CODE_A);

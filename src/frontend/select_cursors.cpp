@@ -9,8 +9,6 @@ namespace {
 
 constexpr int32_t LAST_CHARACTER = 3;  // the screen offers ids 0, 2 and 3
 constexpr int32_t UNOFFERED_CHARACTER = 1;
-constexpr int32_t MAX_SPELL_STOCK = 2;
-constexpr int32_t MAX_POWER = 4;
 
 bool IsCostumeTaken(int32_t character, int32_t costume) {
   if (character < 0 || character >= CHARACTER_SELECT_IDS) return false;

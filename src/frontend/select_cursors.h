@@ -15,6 +15,10 @@ int32_t MoveCharacterCursor(int32_t slot, int32_t pad);
 // no decided slot holds.
 void MoveCostumeCursor(int32_t slot, int32_t pad);
 
+// The highest handicaps the panel offers.
+constexpr int32_t MAX_SPELL_STOCK = 2;
+constexpr int32_t MAX_POWER = 4;
+
 // Edits the slot's spell-stock and power handicaps; button 1 or 2 closes
 // the panel.
 void EditHandicapPanel(int32_t slot, int32_t pad);

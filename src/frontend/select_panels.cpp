@@ -1,6 +1,5 @@
 #include "frontend/select_panels.h"
 
-#include "battle/battle_driver.h"
 #include "core/angles.h"
 #include "core/battle_objects.h"
 #include "core/digits.h"
@@ -9,15 +8,13 @@
 #include "frontend/character_select.h"
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_set.h"
+#include "frontend/select_cursors.h"
 #include "platform/kit.h"
 
 namespace {
 
 constexpr int32_t PROMPT_PERIOD = 64;
 constexpr int32_t TICKER_PERIOD = 800;
-constexpr int32_t CPU_PLATE = 4;
-constexpr int32_t MAX_SPELL_STOCK = 2;
-constexpr int32_t MAX_POWER = 4;
 
 // Where a panel's parts sit: the left column's x, or the right column's.
 struct PanelColumn {

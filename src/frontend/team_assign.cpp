@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_driver.h"
 #include "core/loop_state.h"
 #include "core/resources.h"
 #include "core/selection_state.h"
@@ -15,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t INPUT_GATE = 30;
-constexpr int32_t CPU_PLATE = 4;
 constexpr int32_t CURSOR_BLINK = 30;
 
 bool BothTeamsHaveMembers() {
@@ -43,16 +40,7 @@ void BackToCharacterSelect() {
 // Returns false once the slot has asked for a scene change: no further input
 // is taken in that frame.
 bool HandleTeamInput(int32_t p) {
-  if (LeftPressed(p)) {
-    --g_MenuCursor;
-    PlaySoundEffect(SE_SELECT);
-  }
-  if (RightPressed(p)) {
-    ++g_MenuCursor;
-    PlaySoundEffect(SE_SELECT);
-  }
-  if (g_MenuCursor > PlayersInPlay() - 1) g_MenuCursor = 0;
-  if (g_MenuCursor < 0) g_MenuCursor = PlayersInPlay() - 1;
+  MoveMenuCursor(LeftPressed(p), RightPressed(p), 0, PlayersInPlay() - 1);
   if (UpPressed(p)) {
     g_Team[g_MenuCursor] = 0;
     PlaySoundEffect(SE_SELECT);

@@ -25,9 +25,7 @@ enum TitleItem : int32_t {
   TITLE_ITEM_EXIT = 4,
 };
 
-constexpr int32_t INPUT_GATE = 30;
 constexpr int32_t LOGO_FADE_IN_FRAMES = 60;
-constexpr int32_t OPTIONS_GLYPHS_ONLY_B = 999;
 
 constexpr MenuItemRow kTitleRows[MENU_ITEM_ROWS] = {
     {25, 158, 6, 10, 0},
@@ -39,15 +37,10 @@ constexpr MenuItemRow kTitleRows[MENU_ITEM_ROWS] = {
 void MoveTitleCursor() {
   const bool up = UpPressed(0) || UpPressed(1);
   const bool down = DownPressed(0) || DownPressed(1);
-  if (up) --g_MenuCursor;
-  if (down) ++g_MenuCursor;
-  for (int32_t moves = up + down; moves > 0; --moves) {
-    PlaySoundEffect(SE_SELECT);
+  if (MoveMenuCursor(up, down, TITLE_ITEM_PLAY, TITLE_ITEM_EXIT)) {
     g_HighlightTimer = HIGHLIGHT_SLIDE_FRAMES;
     g_AttractTimer = 0;
   }
-  if (g_MenuCursor > TITLE_ITEM_EXIT) g_MenuCursor = TITLE_ITEM_PLAY;
-  if (g_MenuCursor < TITLE_ITEM_PLAY) g_MenuCursor = TITLE_ITEM_EXIT;
 }
 
 void ChooseTitleItem() {
@@ -101,7 +94,7 @@ bool CarryOutTitleChange() {
       return false;
     case ChangeDue(CHANGE_CODE_B):
       EnterScene(SCENE_OPTIONS);
-      LoadGlyphSheets(OPTIONS_GLYPHS_ONLY_B);
+      LoadGlyphSheets(GLYPH_SHEETS_B_ONLY);
       return false;
     case ChangeDue(CHANGE_CODE_C):
       EnterScene(SCENE_EXIT);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "battle/arena_map.h"
-#include "battle/battle_driver.h"
 #include "core/battle_objects.h"
 #include "core/digits.h"
 #include "core/glyph_text.h"
@@ -102,23 +101,7 @@ void LeaveForCharacterSelect() {
   g_SceneId = g_TeamMode == 1 ? SCENE_TEAM_CHARACTER_SELECT : SCENE_CHARACTER_SELECT;
   g_SceneClock = 0;
   g_ResultStatsPage = 0;
-  for (int32_t slot = 0; slot < PLAYER_SLOTS; ++slot) {
-    g_CpuControlled[slot] = 0;
-    g_CostumeSlot[slot] = 0;
-  }
-  // The score and the matches won add up from match to match.
-  for (int32_t slot = 0; slot < PlayersInPlay(); ++slot) {
-    g_SpecialItemLevel[slot] = 0;
-    g_ItemsCollected[slot] = 0;
-    g_DamageDealt[slot] = 0;
-    g_BlocksBroken[slot] = 0;
-    g_KnockOuts[slot] = 0;
-    g_ShotsHit[slot] = 0;
-    g_ShotsFired[slot] = 0;
-  }
-  for (auto& character : g_CostumeTaken) {
-    for (int32_t& taken : character) taken = 0;
-  }
+  ClearLineUpForNextMatch();
   FreeGlyphSheets();
   StopMusicFile();
   PlayMusicFile("Resource\\Bgm\\01.bgm", PLAY_LOOP);

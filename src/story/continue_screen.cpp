@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_driver.h"
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/round_start.h"
@@ -78,13 +77,8 @@ void Retry() {
 
 void GiveUp() {
   g_CaptureRequest = 1;
-  g_SceneClock = 0;
   g_SceneId = SCENE_STORY_GAME_OVER;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_FreezeTimer = 0;
-  g_StoryFade = 0;
-  g_StoryPhase = 0;
+  ResetBattleClocks(0);
   // The overlay leaves with the battle: a later battle must not open with it.
   g_ContinueScreen = 0;
   for (int32_t& cpu : g_CpuControlled) cpu = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "battle/dialogue_script.h"
+#include "battle/round_rules.h"
 #include "core/battle_objects.h"
 #include "core/music.h"
 #include "core/numeric.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t FADE_FRAMES = 32;
-constexpr int32_t PLAYING_FROM_PHASE = 119;
-constexpr int32_t CLOSING_AFTER_PHASE = 120;
 constexpr int32_t BAR_HEIGHT = 32;
 constexpr int32_t PORTRAIT_Y = 166;
 constexpr int32_t PORTRAIT_SETTLE_FRAMES = 10;
@@ -104,7 +102,7 @@ void DrawOpening(int32_t fade) {
   DrawPortraits([fade](int32_t side, bool) {
     return Place{PortraitBaseX(side) - 2 * Inward(side) * fade * fade, PORTRAIT_Y};
   });
-  DrawTextBox(FadeAmount(FADE_FRAMES - fade, 160.0f));
+  DrawTextBox(FadeAmount(STORY_FADE_FRAMES - fade, 160.0f));
 }
 
 void StartBattleMusic() {
@@ -125,7 +123,7 @@ void DrawPlaying() {
   // The page reads at full brightness whichever portrait was drawn last.
   SetDrawTint(255, 255, 255);
   if (StepDialogue(g_StoryStage) == 1) {
-    g_StoryFade = FADE_FRAMES;
+    g_StoryFade = STORY_FADE_FRAMES;
     if (g_StoryStage % 2 != 0) StartBattleMusic();
   }
   if (lead.timer2 > 0) --lead.timer2;
@@ -134,7 +132,7 @@ void DrawPlaying() {
 void DrawClosing(int32_t fade) {
   const bool prologue = g_StoryStage == 0;
   DrawBars(prologue ? BAR_HEIGHT : fade);
-  const int32_t away = FADE_FRAMES - fade;
+  const int32_t away = STORY_FADE_FRAMES - fade;
   DrawPortraits([away](int32_t side, bool speaking) {
     Place at = PortraitPlace(side, speaking, PORTRAIT_SETTLE_FRAMES);
     at.x -= 2 * Inward(side) * away * away;
@@ -152,9 +150,9 @@ void DrawClosing(int32_t fade) {
 void DrawStoryDialogue() {
   const int32_t fade = g_StoryFade;
   const int32_t phase = g_StoryPhase;
-  if (fade > 0 && phase <= CLOSING_AFTER_PHASE) {
+  if (fade > 0 && phase <= STORY_PHASE_DIALOGUE_OVER) {
     DrawOpening(fade);
-  } else if (fade == 0 && phase >= PLAYING_FROM_PHASE) {
+  } else if (fade == 0 && phase >= STORY_PHASE_DIALOGUE_RUNNING) {
     DrawPlaying();
   } else if (fade == 0) {
     DrawBars(BAR_HEIGHT);

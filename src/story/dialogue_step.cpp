@@ -1,6 +1,7 @@
 #include "story/dialogue_step.h"
 
 #include "battle/dialogue_script.h"
+#include "battle/round_rules.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/input.h"
@@ -16,17 +17,13 @@ constexpr int32_t APPEAR_WAIT_LAST = 28;
 constexpr int32_t APPEAR_DONE = 29;
 // A button-1 counter no press reaches: the press has been acted on.
 constexpr int32_t PRESS_TAKEN = 99;
-constexpr int32_t AFTERMATH_PHASE = 120;
 
 constexpr int32_t PAGE_LEFT = 30;
 constexpr int32_t PAGE_TOP = 340;
 
 // The scan of the appearance counters: -1 none, 0 wait, 1 advance.
 int32_t AppearanceDecision() {
-  const int32_t players = g_PlayerCount < 0              ? 0
-                          : g_PlayerCount > PLAYER_SLOTS ? PLAYER_SLOTS
-                                                         : g_PlayerCount;
-  for (int32_t i = 0; i < players; ++i) {
+  for (int32_t i = 0; i < PlayersInPlay(); ++i) {
     int32_t& counter = g_AppearCounter[i];
     if (counter >= 1 && counter <= APPEAR_WAIT_LAST) return 0;
     if (counter == APPEAR_DONE) return 1;
@@ -62,7 +59,8 @@ int32_t StepDialogue(int32_t stage) {
     if (AtSceneEnd()) {
       result = 1;
       // The last picture of an aftermath scene is kept for the tally.
-      if (g_StoryPhase > AFTERMATH_PHASE && stage % 2 == 0 && stage != 0) g_CaptureRequest = 1;
+      const bool aftermath = stage % 2 == 0 && stage != 0;
+      if (g_StoryPhase > STORY_PHASE_DIALOGUE_OVER && aftermath) g_CaptureRequest = 1;
     } else {
       ParseDialoguePage(stage);
     }

@@ -23,15 +23,10 @@ void PrepareStoryStage(int32_t stage) {
 void BeginStoryRun(int32_t stage) {
   g_StoryMode = 1;
   g_StoryStage = stage;
-  g_StoryPhase = 1;
-  g_StoryFade = 0;
   g_ContinueScreen = 0;
   g_ContinueCursor = 0;
   g_SceneId = SCENE_BATTLE;
-  g_SceneClock = 0;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_FreezeTimer = 0;
+  ResetBattleClocks(1);
   g_TimeLeft = STORY_TIME;
   g_MatchWinner = 0;
   g_RoundNumber = 0;

@@ -59,22 +59,7 @@ int32_t WinnerSlot() {
 void ClearForNextStage() {
   g_SceneClock = 0;
   g_ResultStatsPage = 0;
-  for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
-    g_CpuControlled[s] = 0;
-    g_CostumeSlot[s] = 0;
-  }
-  for (int32_t s = 0; s < g_PlayerCount && s < PLAYER_SLOTS; ++s) {
-    g_SpecialItemLevel[s] = 0;
-    g_ItemsCollected[s] = 0;
-    g_DamageDealt[s] = 0;
-    g_BlocksBroken[s] = 0;
-    g_KnockOuts[s] = 0;
-    g_ShotsHit[s] = 0;
-    g_ShotsFired[s] = 0;
-  }
-  for (auto& costumes : g_CostumeTaken) {
-    for (int32_t& taken : costumes) taken = 0;
-  }
+  ClearLineUpForNextMatch();
   FreeStoryPortraits();
   g_SceneId = SCENE_BATTLE;
   AdvanceStoryStage();
@@ -235,13 +220,7 @@ void DrawExitFade() {
 void EnterNextStage() {
   for (int32_t& wins : g_RoundWins) wins = 0;
   g_MatchWinner = 0;
-  for (int32_t s = 0; s < g_PlayerCount && s < PLAYER_SLOTS; ++s) {
-    g_DamageDealt[s] = 0;
-    g_BlocksBroken[s] = 0;
-    g_KnockOuts[s] = 0;
-    g_ShotsHit[s] = 0;
-    g_ShotsFired[s] = 0;
-  }
+  ClearMatchStatistics();
   PrepareStoryStage(g_StoryStage);
   FreeLoadingPicture();
 }

@@ -5,6 +5,7 @@
 #include "battle/draw/draw_helpers.h"
 #include "battle/draw/draw_list.h"
 #include "battle/draw/object_drawing.h"
+#include "battle/items.h"
 #include "core/loop_state.h"
 #include "core/selection_state.h"
 #include "core/settings.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int32_t LAYER_WIDTH = 640;
-constexpr int32_t ITEM_KIND_SPELL = 77;
 constexpr int32_t ITEM_BLINK_AGE = 420;
 
 // How a block kind looks on an arena: one frame of a strip in an arena

@@ -4,16 +4,16 @@
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/draw/sprite_cells.h"
+#include "battle/spell_cards.h"
 #include "core/battle_objects.h"
 #include "core/digits.h"
 #include "core/loop_state.h"
+#include "core/selection_state.h"
 #include "platform/kit.h"
 
 namespace {
 
 constexpr int32_t BURST_VISIBLE_FROM = 72;  // the burst shows for timers 119..73
-constexpr int32_t SPELL_CARD_MARK = 9999;
-constexpr int32_t POWER_UP_MARK = 8888;
 constexpr int32_t PORTRAIT_CHARACTERS = 12;
 constexpr int32_t NAME_PLATES = 4;
 constexpr int32_t CUT_IN_LETTERS = 7;
@@ -60,7 +60,7 @@ struct SpellSlot {
 };
 
 bool IsDeclaring(const BattleObject& player) {
-  return player.timer == SPELL_CARD_MARK || player.timer == POWER_UP_MARK;
+  return player.timer == SPELL_CARD_START_TIMER || player.timer == POWER_UP_START_TIMER;
 }
 
 int32_t PortraitCell(const SpellSlot& s) {

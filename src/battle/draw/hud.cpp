@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "battle/battle_driver.h"
+#include "battle/round_rules.h"
 #include "core/angles.h"
 #include "core/battle_objects.h"
 #include "core/digits.h"
 #include "core/loop_state.h"
 #include "core/numeric.h"
 #include "core/resources.h"
+#include "core/selection_state.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
 
@@ -52,8 +53,7 @@ constexpr int32_t TITLE_CENTRES[] = {210, 284, 358, 432};
 constexpr int32_t ROUND_TITLE_CELLS = 9;  // rounds 0..8 name their own letter cell
 constexpr int32_t READY_TITLE_FIRST_CELL = 14;
 
-constexpr int32_t STORY_PHASE_DIALOGUE_OVER = 120;
-constexpr int32_t STORY_FADE_HALF = 16;
+constexpr int32_t STORY_FADE_HALF = STORY_FADE_FRAMES / 2;
 constexpr int32_t HUD_OUT_OF_SCREEN = 64;
 
 // A cell of a battle-set sheet; a cell the table cannot hold is no picture.
@@ -87,7 +87,7 @@ int32_t HudSlideOffset() {
     return HUD_OUT_OF_SCREEN;
   }
   if (g_StoryStage != 0 && !dialogueOver && g_StoryFade > STORY_FADE_HALF) {
-    return 4 * (32 - g_StoryFade);
+    return 4 * (STORY_FADE_FRAMES - g_StoryFade);
   }
   return HUD_OUT_OF_SCREEN;
 }

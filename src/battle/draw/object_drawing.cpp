@@ -1,9 +1,11 @@
 // The fighters and the familiars of the draw list.
 #include "battle/draw/object_drawing.h"
 
+#include "battle/charge_state.h"
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_helpers.h"
 #include "battle/draw/sprite_cells.h"
+#include "battle/spell_cards.h"
 #include "core/loop_state.h"
 #include "core/settings.h"
 #include "core/story_state.h"
@@ -11,9 +13,6 @@
 
 namespace {
 
-constexpr int32_t SPELL_START_MARK = 9999;
-constexpr int32_t POWER_UP_START_MARK = 8888;
-constexpr int32_t CHARGE_REST = 8000;
 constexpr int32_t APPEAR_FULL = 12;
 
 struct Fighter {
@@ -45,8 +44,8 @@ void DrawRecoveryRing(const BattleObject& entry, int32_t d) {
 
 // The aura stays put while the screen shakes.
 void DrawAura(const BattleObject& entry, int32_t s) {
-  const bool spell = entry.state == STATE_SPELL_CARD && entry.timer != SPELL_START_MARK;
-  const bool powerUp = g_PowerUpFrames[s] > 0 && entry.timer != POWER_UP_START_MARK;
+  const bool spell = entry.state == STATE_SPELL_CARD && entry.timer != SPELL_CARD_START_TIMER;
+  const bool powerUp = g_PowerUpFrames[s] > 0 && entry.timer != POWER_UP_START_TIMER;
   // A bar with no start value has no size to shrink from.
   if ((!spell && !powerUp) || g_SpellBarMax[s] <= 0) return;
   const float scale =
@@ -121,7 +120,7 @@ bool IsFaint(const BattleObject& entry, int32_t s) {
 
 int32_t BodyImage(const Fighter& f) {
   const bool secondLook = (f.character == 3 || f.character == 5) &&
-                          (f.poweredUp || g_ChargeFrames[f.slot] >= CHARGE_REST);
+                          (f.poweredUp || g_ChargeFrames[f.slot] >= CHARGE_REST_MARK);
   return SpriteCell(f.slot, f.cell, secondLook);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "battle/battle_driver.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"
 #include "core/angles.h"

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "battle/draw/drawing_only.h"
+#include "battle/spell_cards.h"
 #include "core/battle_objects.h"
 
 namespace sprite_cells {
 
 constexpr int32_t ABSENT_POSE_CELL = 39;  // states without a picture of their own
-constexpr int32_t SPELL_START_MARK = 9999;
 
 // One call of a picker.
 struct CellCall {

@@ -77,12 +77,12 @@ Pick Attack10(const CellCall& call) {
 Pick SpellCard(const CellCall& call) {
   const int32_t t = call.t;
   if (call.spellVariant == 1) {
-    if (t == SPELL_START_MARK) return Column(42);
+    if (t == SPELL_CARD_START_TIMER) return Column(42);
     if (t >= 142) return Column(42 + (180 - t) / 24);
     if (t >= 138) return Column(44 + (141 - t) / 3);
     return Column(46);
   }
-  if (t == SPELL_START_MARK) return Column(36);
+  if (t == SPELL_CARD_START_TIMER) return Column(36);
   if (t >= 126) return Column(37 + Remainder(call.clock / 4, 2));
   if (t >= 123) return Column(39);
   return Column(std::min(40 + (122 - t) / 6, 41));

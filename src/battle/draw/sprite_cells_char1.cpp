@@ -48,21 +48,21 @@ Pick SpellCard(const CellCall& call, Who who) {
   const int32_t t = call.t;
   if (who == Who::kChar2) {
     if (call.spellVariant == 1) {
-      if (t == SPELL_START_MARK) return Column(4);
+      if (t == SPELL_CARD_START_TIMER) return Column(4);
       if (t > 100) return Column(5);
       if (t == 100) return Thrown(call);
       const int32_t c = 22 + (100 - t) / 5;
       return Column(c > 23 ? 22 : c);
     }
-    if (t == SPELL_START_MARK) return Column(24);
+    if (t == SPELL_CARD_START_TIMER) return Column(24);
     if (t >= 220) return Column(24 + (280 - t) / 10);
     return Column(29 + Remainder(t / 4, 3));
   }
   if (call.spellVariant == 1) {
-    if (t == SPELL_START_MARK) return Column(7);
+    if (t == SPELL_CARD_START_TIMER) return Column(7);
     return Column(std::min(7 + (120 - t) / 7, 9));
   }
-  if (t == SPELL_START_MARK) return Column(24);
+  if (t == SPELL_CARD_START_TIMER) return Column(24);
   if (t >= 220) return Column(24 + (240 - t) / 7);
   return Column(27 + Remainder(t / 4, 5));
 }

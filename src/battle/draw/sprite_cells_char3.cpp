@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t CHAR3_POWER_UP_POSE = 999;  // the power-up frames that show column 34
 constexpr int32_t CHAR3_LAST_CELL = 329;
-constexpr int32_t FACING_DOWN = 192;
 
 Pick AttackChar3(const CellCall& call) {
   const int32_t e = call.elapsed;
@@ -37,13 +36,13 @@ Pick WarpChar3(const CellCall& call) {
 
 Pick SpellCardChar3(const CellCall& call) {
   const int32_t t = call.t;
-  if (t == SPELL_START_MARK) return Column(0);
+  if (t == SPELL_CARD_START_TIMER) return Column(0);
   if (call.spellVariant != 1) {
     if (t >= 196) return Column(25 + (200 - t) / 5);
     return Column(26 + Remainder(t / 4, 2));
   }
   if (t >= 304) {
-    if (call.player.heading != FACING_DOWN) Spin(call, -16);
+    if (call.player.heading != HEADING_DOWN) Spin(call, -16);
     return Column(0);
   }
   if (t >= 240) return Cell(std::clamp(317 + (320 - t) / 4, 320, 322));
@@ -128,11 +127,11 @@ Pick SwapChar4(const CellCall& call) {
 Pick SpellCardChar4(const CellCall& call) {
   const int32_t t = call.t;
   if (call.spellVariant == 1) {
-    if (t == SPELL_START_MARK || t >= 230) return Column(12);
+    if (t == SPELL_CARD_START_TIMER || t >= 230) return Column(12);
     if (t >= 98) return Column(13);
     return Column(std::clamp(72 - t, 26, 28));
   }
-  if (t == SPELL_START_MARK) return Column(12);
+  if (t == SPELL_CARD_START_TIMER) return Column(12);
   return Column(24 + Remainder(call.clock / 4, 2));
 }
 

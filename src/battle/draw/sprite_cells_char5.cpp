@@ -1,6 +1,7 @@
 // Cell pickers of characters 5 and 6 (rows of 40 cells) and 8 (rows of 30).
 #include <algorithm>
 
+#include "battle/charge_state.h"
 #include "battle/draw/sprite_cell_motion.h"
 #include "battle/draw/sprite_cells.h"
 #include "core/angles.h"
@@ -9,9 +10,6 @@ using namespace sprite_cells;
 
 namespace {
 
-constexpr int32_t CHARGE_REST = 8000;
-constexpr int32_t CHARGE_TREMBLE = 6666;
-constexpr int32_t CHARGE_HOLD = 5000;
 constexpr int32_t CHAR6_SHEET_CELLS = 320;
 
 // Character 5's first spell card: (frames, cell) in turn over the 400-frame
@@ -51,26 +49,26 @@ Pick AttackChar5(const CellCall& call) {
 
 Pick ChargeChar5(const CellCall& call) {
   const int32_t word = g_ChargeFrames[call.slot];
-  if (word >= CHARGE_REST) return Column(std::min(call.t / 8 + 32, 35));
-  if (word >= CHARGE_TREMBLE) {
+  if (word >= CHARGE_REST_MARK) return Column(std::min(call.t / 8 + 32, 35));
+  if (word >= CHAR5_POWER_UP_WIND_UP) {
     JitterChar5(call);
     return Column(6);
   }
-  if (word >= CHARGE_HOLD) return Column(std::min(call.t / 6 + 24, 26));
+  if (word >= CHAR5_SPELL_WIND_UP) return Column(std::min(call.t / 6 + 24, 26));
   return Column(std::min(call.t2 / 6 + 15, 17));
 }
 
 Pick SpellCardChar5(const CellCall& call) {
   const int32_t t = call.t;
   if (call.spellVariant != 1) {
-    if (t == SPELL_START_MARK) return Cell(240);
+    if (t == SPELL_CARD_START_TIMER) return Cell(240);
     const int32_t cell = SpellFrameCell(t);
     // Character 6 shares these pictures' timing but its sheet ends at 320;
     // it stands in its idle pose instead of showing nothing.
     if (call.object.characterId == 6 && cell >= CHAR6_SHEET_CELLS) return Column(IdleCycle(call));
     return Cell(cell);
   }
-  if (t == SPELL_START_MARK) return Column(26);
+  if (t == SPELL_CARD_START_TIMER) return Column(26);
   if (call.object.noMoveFlag != 0) return Column(std::clamp((123 - t) / 8 + 31, 32, 34));
   if (call.object.z != 0.0f && t == 125) return Column(std::min((100 - call.t2) / 12 + 27, 28));
   const int32_t c = (124 - t) / 5 + 29;
@@ -185,13 +183,13 @@ Pick ChargeDashChar8(const CellCall& call) {
 Pick SpellCardChar8(const CellCall& call) {
   const int32_t t = call.t;
   if (call.spellVariant == 1) {
-    if (t == SPELL_START_MARK || t <= 30) return Column(8);
+    if (t == SPELL_CARD_START_TIMER || t <= 30) return Column(8);
     if (t <= 250) return Cell(29);
     if (t > 302) return Cell(256 + Remainder((350 - t) / 6, 8));
     if (t > 270) return Cell(256 + Remainder((302 - t) / 4, 8));
     return Cell(256 + Remainder((270 - t) / 2, 8));
   }
-  if (t == SPELL_START_MARK) return Column(0);
+  if (t == SPELL_CARD_START_TIMER) return Column(0);
   if (t >= 247) return OctantCellChar8(call);
   if (t >= 243) return Cell(264);
   if (t >= 240) return Cell(265);
@@ -230,7 +228,7 @@ Pick PickChar8(const CellCall& call) {
     case STATE_SKILL:
       return ChargeDashChar8(call);
     case STATE_CHARGE:
-      if (g_ChargeFrames[call.slot] >= CHARGE_REST) return OctantCellChar8(call);
+      if (g_ChargeFrames[call.slot] >= CHARGE_REST_MARK) return OctantCellChar8(call);
       return Column(16);
     case STATE_SPELL_CARD:
       return SpellCardChar8(call);

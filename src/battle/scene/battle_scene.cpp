@@ -10,6 +10,7 @@
 #include "battle/round_start.h"
 #include "battle/scene/drawn_frame.h"
 #include "core/attack_tables.h"
+#include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/loop_state.h"
 #include "core/music.h"
@@ -30,7 +31,7 @@ constexpr int32_t ATTRACT_STAMP_FRAME = ATTRACT_DEMO_END - 1;
 void LeaveForVersusResult() {
   ClearBattleExitTimers();
   LoadGameResources(RESOURCE_SET_MENU);
-  LoadGlyphSheets(999);
+  LoadGlyphSheets(GLYPH_SHEETS_B_ONLY);
   StopMusicFile();
   PlayMusicFile("Resource\\Bgm\\02.bgm", PLAY_ONCE);
   SetMusicVolume(MusicVolumeForStep(g_GameConfig.bgmVolume));
@@ -44,29 +45,20 @@ void LeaveForStoryTally() {
   ClearBattleExitTimers();
   LoadGameResources(RESOURCE_SET_MENU);
   g_SceneId = SCENE_STORY_TALLY;
-  g_SceneClock = 0;
+  ResetBattleClocks(1);
   DrawImage(0, 0, g_ScreenCapture, 1);
   FreeGlyphSheets();
-  g_StoryPhase = 1;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_StoryFade = 0;
 }
 
 void EndPrologue() {
   g_CaptureRequest = 1;
   FreeStoryPortraits();
-  g_StoryPhase = 1;
   AdvanceStoryStage();
   SetupStoryStage(g_StoryStage);
   LoadGameResources(RESOURCE_SET_BATTLE);
-  g_SceneClock = 0;
-  g_RoundClock = 0;
-  g_RoundEndTimer = 0;
-  g_FreezeTimer = 0;
+  ResetBattleClocks(1);
   g_CutInTimer = 0;  // a cut-in ends with its freeze
   LoadDialogueScript(g_StoryStage);
-  g_StoryFade = 0;
   StopMusicFile();
   PlayArenaBgm(g_ArenaId, 0);
 }
