@@ -12,17 +12,20 @@
 #include "frontend/menu_set.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
+#include "shell/scenes.h"
 #include "story/story_run.h"
-#include "story_fixture.h"
+#include "story_scene_fixture.h"
 
 namespace {
 
 constexpr uint32_t PAINT = 0xC0A080;
 
-class ContinueScreen : public StoryTest {
+class ContinueScreen : public StorySceneTest {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    StorySceneTest::SetUp();
+    // Into the battle and out of it, as the game runs its scenes.
+    runScene_ = RunScene;
     UseStandinData();
     BeginStoryRun(3);
     // The battle of stage 3 has been lost and its round has ended.

@@ -11,7 +11,7 @@
 #include "frontend/versus_result.h"
 #include "platform/render/image.h"
 #include "shell/main_loop.h"
-#include "story_fixture.h"
+#include "story_scene_fixture.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ uint32_t Background(int x, int y) {
   return picture == nullptr ? 0xFFFFFFFF : picture->Row(y)[x] & 0xFFFFFF;
 }
 
-class StoryEnd : public StoryTest {
+class StoryEnd : public StorySceneTest {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    StorySceneTest::SetUp();
     UseStandinData();
     LoadGameResources(RESOURCE_SET_MENU);
     g_StoryMode = 1;

@@ -17,14 +17,14 @@
 #include "platform/kit.h"
 #include "platform/render/image.h"
 #include "shell/main_loop.h"
-#include "story_fixture.h"
+#include "story_scene_fixture.h"
 
 namespace {
 
-class StoryTally : public StoryTest {
+class StoryTally : public StorySceneTest {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    StorySceneTest::SetUp();
     UseStandinData();
     // As the battle driver leaves the aftermath of stage 1.
     g_StoryMode = 1;
