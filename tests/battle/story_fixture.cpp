@@ -1,4 +1,4 @@
-#include "story_fixture.h"
+#include "battle/story_fixture.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,8 @@
 // The story's pieces below its scenes on the headless kit: the game's state
 // as at program start up to the battle, the stand-in data as the Resource
 // folder (unless a test writes its own files), and dialogue scripts read from
-// bytes. The scenes themselves run on StorySceneTest (story_scene_fixture.h).
+// bytes. The scenes themselves run on StorySceneTest
+// (tests/story/story_scene_fixture.h).
 #pragma once
 
 #include <cstdint>

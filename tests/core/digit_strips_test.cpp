@@ -5,7 +5,7 @@
 
 #include "core/digits.h"
 #include "standin_colors.h"
-#include "standin_kit.h"
+#include "support/standin_kit.h"
 
 namespace {
 

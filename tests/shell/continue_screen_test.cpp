@@ -14,7 +14,7 @@
 #include "shell/main_loop.h"
 #include "shell/scenes.h"
 #include "story/story_run.h"
-#include "story_scene_fixture.h"
+#include "story/story_scene_fixture.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "core/input.h"
 #include "core/selection_state.h"
 #include "core/settings.h"
-#include "game_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "support/game_fixture.h"
 
 namespace {
 

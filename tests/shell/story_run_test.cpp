@@ -20,7 +20,7 @@
 #include "platform/kit.h"
 #include "shell/main_loop.h"
 #include "shell/scenes.h"
-#include "story_scene_fixture.h"
+#include "story/story_scene_fixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "core/battle_objects.h"
+#include "core/loop_state.h"
 #include "core/resources.h"
 #include "core/story_state.h"
 #include "frontend/menu_set.h"
 #include "frontend/versus_result.h"
 #include "platform/render/image.h"
-#include "shell/main_loop.h"
 #include "story_scene_fixture.h"
 
 namespace {

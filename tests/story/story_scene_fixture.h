@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "story_fixture.h"
+#include "battle/story_fixture.h"
 
 // The scenes of the story's own library: the tally and the two end pictures.
 // Other ids run nothing.
