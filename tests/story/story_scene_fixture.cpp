@@ -1,6 +1,7 @@
 #include "story_scene_fixture.h"
 
 #include "core/loop_state.h"
+#include "core/music.h"
 #include "core/settings.h"
 #include "frontend/versus_result.h"
 #include "platform/kit.h"
@@ -20,8 +21,10 @@ void RunStoryScene(int32_t sceneId) {
 
 void StorySceneTest::SetUp() {
   StoryTest::SetUp();
-  // The story's scenes count their way out on the front end's exit timer.
+  // The story's scenes count their way out on the front end's exit timer,
+  // and the tally's way out loads the loading picture.
   g_SceneExitTimer = 0;
+  g_LoadingPicture = 0;
 }
 
 void StorySceneTest::Frame(std::initializer_list<Held> held) {

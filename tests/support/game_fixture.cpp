@@ -8,7 +8,9 @@
 #include "core/digits.h"
 #include "core/input.h"
 #include "core/loop_state.h"
+#include "core/selection_state.h"
 #include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -21,6 +23,8 @@ void GameFixture::SetUp() {
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   ResetLoopState();
+  ResetSelectionState();
+  ResetStoryState();
   ResetInputState();
   ResetSettingsState();
   ResetDigitStrips();

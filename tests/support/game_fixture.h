@@ -1,7 +1,7 @@
 // The game's state below the scenes as at program start (the loop's state,
-// input, settings, digit strips), on the headless backend with an empty
-// start directory of its own. Starting the whole game is left to the shell's
-// tests.
+// the line-up, the story run, input, settings, digit strips), on the
+// headless backend with an empty start directory of its own. Starting the
+// whole game is left to the shell's tests.
 #pragma once
 
 #include <gtest/gtest.h>
