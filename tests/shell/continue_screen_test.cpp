@@ -108,6 +108,9 @@ TEST_F(ContinueScreen, GivingUpLeavesForTheGameOverPictureWithNothingLeftBehind)
   EXPECT_GT(MenuImage(MENU_BGT03), 0) << "the menu set is not loaded";
   // A later battle must not open under a stale overlay.
   EXPECT_EQ(g_ContinueScreen, 0);
+  Frame();
+  EXPECT_EQ(Pixel(330, 245), CellColor("Resource\\g_o.dat", 0))
+      << "the next frame does not show the give-up picture";
 }
 
 TEST_F(ContinueScreen, TheOverlayDarkensThenShowsTheChosenOneBrighter) {
