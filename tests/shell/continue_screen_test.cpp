@@ -12,17 +12,20 @@
 #include "frontend/menu_set.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
+#include "shell/scenes.h"
 #include "story/story_run.h"
-#include "story_fixture.h"
+#include "story/story_scene_fixture.h"
 
 namespace {
 
 constexpr uint32_t PAINT = 0xC0A080;
 
-class ContinueScreen : public StoryTest {
+class ContinueScreen : public StorySceneTest {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    StorySceneTest::SetUp();
+    // Into the battle and out of it, as the game runs its scenes.
+    runScene_ = RunScene;
     UseStandinData();
     BeginStoryRun(3);
     // The battle of stage 3 has been lost and its round has ended.
@@ -105,6 +108,9 @@ TEST_F(ContinueScreen, GivingUpLeavesForTheGameOverPictureWithNothingLeftBehind)
   EXPECT_GT(MenuImage(MENU_BGT03), 0) << "the menu set is not loaded";
   // A later battle must not open under a stale overlay.
   EXPECT_EQ(g_ContinueScreen, 0);
+  Frame();
+  EXPECT_EQ(Pixel(330, 245), CellColor("Resource\\g_o.dat", 0))
+      << "the next frame does not show the give-up picture";
 }
 
 TEST_F(ContinueScreen, TheOverlayDarkensThenShowsTheChosenOneBrighter) {

@@ -9,20 +9,43 @@
 #include "core/input.h"
 #include "core/selection_state.h"
 #include "core/settings.h"
-#include "game_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 constexpr int kFpsX = 320;
 constexpr int kFpsY = 465;
 
-class MainLoopTest : public GameFixture {
+// The game fixture with the main loop's own state as at program start too,
+// and the game, once started, shut down as the program shuts it down.
+class ProgramFixture : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    ResetMainLoopState();
+  }
+  void TearDown() override {
+    if (gameStarted_) ShutdownGame();
+    GameFixture::TearDown();
+  }
+
+  // StartGame, expected to reach the loop.
+  void StartGameForTest() {
+    ASSERT_EQ(StartGame(), StartOutcome::kRunLoop);
+    gameStarted_ = true;
+  }
+
+ private:
+  bool gameStarted_ = false;
+};
+
+class MainLoopTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
     StartGameForTest();
   }
 
@@ -342,7 +365,7 @@ TEST_F(MainLoopTest, EscapeEndsTheLoopAtTheFrameEnd) {
   EXPECT_EQ(g_FrameCounter, 1);
 }
 
-class ProgramTest : public GameFixture {};
+class ProgramTest : public ProgramFixture {};
 
 // Moves the kit's millisecond tick on by ms (mod 2^32) on the virtual clock.
 void AdvanceTick(uint32_t ms) {

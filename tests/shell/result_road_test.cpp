@@ -16,6 +16,7 @@
 #include "core/input.h"
 #include "core/selection_state.h"
 #include "core/settings.h"
+#include "core/story_state.h"
 #include "frontend/versus_result.h"
 #include "frontend/victory_quotes.h"
 #include "platform/files.h"
@@ -46,6 +47,7 @@ class ResultRoad : public ::testing::Test {
     ResetDigitStrips();
     ResetBattleObjects();
     ResetSelectionState();
+    ResetStoryState();
     g_QuoteIndex = g_ResultStatsPage = g_SceneExitTimer = 0;
     kit::headless::UseHeadlessBackend({});
     previousStartDir_ = kit::StartDirectory();

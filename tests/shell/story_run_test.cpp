@@ -19,14 +19,17 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/main_loop.h"
-#include "story_fixture.h"
+#include "shell/scenes.h"
+#include "story/story_scene_fixture.h"
 
 namespace {
 
-class StoryRun : public StoryTest {
+class StoryRun : public StorySceneTest {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    StorySceneTest::SetUp();
+    // Into the battle and out of it, as the game runs its scenes.
+    runScene_ = RunScene;
     UseStandinData();
     g_Players[0].characterId = 0;
   }

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "battle/arena_map.h"
+#include "battle/story_fixture.h"
 #include "core/battle_objects.h"
+#include "core/loop_state.h"
 #include "core/selection_state.h"
 #include "core/shift_jis.h"
 #include "core/story_state.h"
-#include "shell/main_loop.h"
-#include "story_fixture.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "battle/arena_map.h"
 #include "core/battle_objects.h"
+#include "core/loop_state.h"
 #include "core/music.h"
 #include "core/resources.h"
 #include "core/selection_state.h"
@@ -16,15 +17,14 @@
 #include "frontend/versus_result.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
-#include "shell/main_loop.h"
-#include "story_fixture.h"
+#include "story_scene_fixture.h"
 
 namespace {
 
-class StoryTally : public StoryTest {
+class StoryTally : public StorySceneTest {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    StorySceneTest::SetUp();
     UseStandinData();
     // As the battle driver leaves the aftermath of stage 1.
     g_StoryMode = 1;

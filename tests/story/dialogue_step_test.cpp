@@ -8,14 +8,14 @@
 #include <string>
 
 #include "battle/dialogue_script.h"
+#include "battle/story_fixture.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/input.h"
+#include "core/loop_state.h"
 #include "core/selection_state.h"
 #include "core/shift_jis.h"
 #include "core/story_state.h"
-#include "shell/main_loop.h"
-#include "story_fixture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/input.h"
-#include "game_fixture.h"
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "support/ended_process.h"
+#include "support/game_fixture.h"
 
 namespace {
 

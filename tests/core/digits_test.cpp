@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game_fixture.h"
 #include "platform/kit.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/shift_jis.h"
 #include "standin_colors.h"
-#include "standin_kit.h"
 #include "support/picture_files.h"
+#include "support/standin_kit.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "support/game_fixture.h"
 
 namespace {
 

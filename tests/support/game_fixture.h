@@ -1,5 +1,7 @@
-// A game on the headless backend with an empty start directory of its own,
-// all shell state as at program start.
+// The game's state below the scenes as at program start (the loop's state,
+// the line-up, the story run, input, settings, digit strips), on the
+// headless backend with an empty start directory of its own. Starting the
+// whole game is left to the shell's tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,11 +17,10 @@ class GameFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // StartGame, expected to reach the loop.
-  void StartGameForTest();
   // A new headless backend whose pumps call onPump_ (before StartKit).
   void UseFreshBackend();
-  // Only the kit, for tests that need input or drawing but not the game.
+  // The kit alone, for tests that need input or drawing; shut down after the
+  // test with every picture and sound freed.
   void StartKitForTest();
 
   // Files under the start directory, by host path relative to it.

@@ -1,10 +1,11 @@
-// The story pieces on the headless kit: the game's state as at program
-// start, the stand-in data as the Resource folder (unless a test writes its
-// own files), and frames run as the main loop runs them.
+// The story's pieces below its scenes on the headless kit: the game's state
+// as at program start up to the battle, the stand-in data as the Resource
+// folder (unless a test writes its own files), and dialogue scripts read from
+// bytes. The scenes themselves run on StorySceneTest
+// (tests/story/story_scene_fixture.h).
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 #include "support/headless_kit.h"
@@ -22,12 +23,6 @@ class StoryTest : public testsupport::HeadlessKit {
   // The script buffer as at program start: no earlier script's bytes follow
   // the next one read.
   static void ForgetScripts();
-
-  // One frame of the main loop around the current scene: these inputs held
-  // and every other input up, the scene, the clock or the freeze, the
-  // frame count, a capture request turned into the cross-fade.
-  void Frame(std::initializer_list<Held> held = {});
-  void Frames(int32_t n);
 };
 
 // The back buffer and the kit's blends, read as every drawing suite reads them.

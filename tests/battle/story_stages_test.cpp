@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "battle/round_start.h"
+#include "battle/story_fixture.h"
 #include "core/battle_objects.h"
+#include "core/loop_state.h"
 #include "core/selection_state.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "story_fixture.h"
 #include "support/standin_data.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "battle/dialogue_script.h"
+#include "battle/story_fixture.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/selection_state.h"
 #include "core/story_state.h"
-#include "story_fixture.h"
 
 namespace {
 

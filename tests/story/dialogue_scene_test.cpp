@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/dialogue_script.h"
+#include "battle/story_fixture.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"
 #include "core/input.h"
@@ -12,7 +13,6 @@
 #include "core/story_stages.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
-#include "story_fixture.h"
 
 namespace {
 

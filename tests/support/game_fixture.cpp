@@ -7,20 +7,24 @@
 
 #include "core/digits.h"
 #include "core/input.h"
+#include "core/loop_state.h"
+#include "core/selection_state.h"
 #include "core/settings.h"
+#include "core/story_state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
 
 void GameFixture::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   dir_ =
-      std::filesystem::temp_directory_path() / ("korvanth-shell-" + std::to_string(getpid()) + "-" +
+      std::filesystem::temp_directory_path() / ("korvanth-game-" + std::to_string(getpid()) + "-" +
                                                 test->test_suite_name() + "-" + test->name());
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
-  ResetMainLoopState();
+  ResetLoopState();
+  ResetSelectionState();
+  ResetStoryState();
   ResetInputState();
   ResetSettingsState();
   ResetDigitStrips();
@@ -37,15 +41,14 @@ void GameFixture::UseFreshBackend() {
 }
 
 void GameFixture::TearDown() {
-  if (kitStarted_) ShutdownGame();
+  if (kitStarted_) {
+    DeleteAllImages(0);
+    DeleteAllSounds(0);
+    ShutdownKit();
+  }
   // Later log lines must not land in a removed directory.
   kit::SetStartDirectory(previousStartDir_);
   std::filesystem::remove_all(dir_);
-}
-
-void GameFixture::StartGameForTest() {
-  ASSERT_EQ(StartGame(), StartOutcome::kRunLoop);
-  kitStarted_ = true;
 }
 
 void GameFixture::StartKitForTest() {

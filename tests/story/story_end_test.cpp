@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "core/battle_objects.h"
+#include "core/loop_state.h"
 #include "core/resources.h"
 #include "core/story_state.h"
 #include "frontend/menu_set.h"
 #include "frontend/versus_result.h"
 #include "platform/render/image.h"
-#include "shell/main_loop.h"
-#include "story_fixture.h"
+#include "story_scene_fixture.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ uint32_t Background(int x, int y) {
   return picture == nullptr ? 0xFFFFFFFF : picture->Row(y)[x] & 0xFFFFFF;
 }
 
-class StoryEnd : public StoryTest {
+class StoryEnd : public StorySceneTest {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    StorySceneTest::SetUp();
     UseStandinData();
     LoadGameResources(RESOURCE_SET_MENU);
     g_StoryMode = 1;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/loop_state.h"
 #include "core/settings.h"
 #include "core/story_state.h"
-#include "shell/main_loop.h"
-#include "standin_kit.h"
+#include "support/standin_kit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "story_fixture.h"
+#include "battle/story_fixture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,14 +12,11 @@
 #include "core/attack_tables.h"
 #include "core/battle_objects.h"
 #include "core/input.h"
+#include "core/loop_state.h"
 #include "core/selection_state.h"
 #include "core/settings.h"
 #include "core/story_state.h"
-#include "frontend/attract_demo.h"
-#include "frontend/versus_result.h"
 #include "platform/kit.h"
-#include "shell/main_loop.h"
-#include "shell/scenes.h"
 #include "standin_colors.h"
 #include "support/standin_data.h"
 
@@ -34,7 +31,9 @@ void Zero(T& object) {
 
 void StoryTest::SetUp() {
   HeadlessKit::SetUp();
-  ResetMainLoopState();
+  ResetLoopState();
+  g_TransitionFade = 0;
+  g_QuitRequested = 0;
   ResetInputState();
   ResetSettingsState();
   SetGameConfigDefaults();
@@ -50,8 +49,6 @@ void StoryTest::SetUp() {
   Zero(g_BlockDamage);
   Zero(g_BlockBreakTimer);
   g_AttractTimer = 0;
-  g_ResultStatsPage = 0;
-  g_SceneExitTimer = 0;
   BuildTrigTables();
   SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
   g_ScreenCapture = CreateBlankImage(640, 480);
@@ -71,27 +68,6 @@ void StoryTest::UseScript(const std::string& bytes, int32_t n) {
 
 void StoryTest::ForgetScripts() {
   Zero(g_ScriptText);
-}
-
-void StoryTest::Frame(std::initializer_list<Held> held) {
-  HoldOnly(held);
-  RunScene(g_SceneId);
-  if (g_FreezeTimer == 0) {
-    ++g_SceneClock;
-  } else if (g_FreezeTimer > 0) {
-    --g_FreezeTimer;
-  }
-  ++g_FrameCounter;
-  if (g_CaptureRequest == 1 && g_GameConfig.effectsLevel == 0) {
-    CaptureDrawTarget(0, 0, 640, 480, g_ScreenCapture, 1);
-    g_TransitionFade = TRANSITION_FADE_FRAMES;
-  }
-  g_CaptureRequest = 0;
-  if (g_SlowMotionFrames > 0) --g_SlowMotionFrames;
-}
-
-void StoryTest::Frames(int32_t n) {
-  for (int32_t i = 0; i < n; ++i) Frame();
 }
 
 uint32_t CellColor(const std::string& gamePath, int cell) {

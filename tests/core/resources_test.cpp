@@ -16,7 +16,7 @@
 #include "core/settings.h"
 #include "core/story_state.h"
 #include "standin_colors.h"
-#include "standin_kit.h"
+#include "support/standin_kit.h"
 
 namespace {
 

@@ -1,0 +1,49 @@
+#include "story_scene_fixture.h"
+
+#include "core/loop_state.h"
+#include "core/music.h"
+#include "core/settings.h"
+#include "frontend/versus_result.h"
+#include "platform/kit.h"
+#include "story/story_end.h"
+#include "story/story_tally.h"
+
+void RunStoryScene(int32_t sceneId) {
+  switch (sceneId) {
+    case SCENE_STORY_TALLY:
+      return RunStoryTallyScene();
+    case SCENE_STORY_GAME_OVER:
+      return RunStoryEndScene(STORY_END_GAME_OVER);
+    case SCENE_STORY_ENDING:
+      return RunStoryEndScene(STORY_END_ENDING);
+  }
+}
+
+void StorySceneTest::SetUp() {
+  StoryTest::SetUp();
+  // The story's scenes count their way out on the front end's exit timer,
+  // and the tally's way out loads the loading picture.
+  g_SceneExitTimer = 0;
+  g_LoadingPicture = 0;
+}
+
+void StorySceneTest::Frame(std::initializer_list<Held> held) {
+  HoldOnly(held);
+  runScene_(g_SceneId);
+  if (g_FreezeTimer == 0) {
+    ++g_SceneClock;
+  } else if (g_FreezeTimer > 0) {
+    --g_FreezeTimer;
+  }
+  ++g_FrameCounter;
+  if (g_CaptureRequest == 1 && g_GameConfig.effectsLevel == 0) {
+    CaptureDrawTarget(0, 0, 640, 480, g_ScreenCapture, 1);
+    g_TransitionFade = TRANSITION_FADE_FRAMES;
+  }
+  g_CaptureRequest = 0;
+  if (g_SlowMotionFrames > 0) --g_SlowMotionFrames;
+}
+
+void StorySceneTest::Frames(int32_t n) {
+  for (int32_t i = 0; i < n; ++i) Frame();
+}

@@ -1,0 +1,27 @@
+// The story's scenes on the story fixture, frame by frame as the main loop
+// runs them. The frames run the story's own scenes by id; a test that follows
+// the story into the battle runs the game's whole scene table instead.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "battle/story_fixture.h"
+
+// The scenes of the story's own library: the tally and the two end pictures.
+// Other ids run nothing.
+void RunStoryScene(int32_t sceneId);
+
+class StorySceneTest : public StoryTest {
+ protected:
+  void SetUp() override;
+
+  // One frame of the main loop around the current scene: these inputs held
+  // and every other input up, the scene, the clock or the freeze, the
+  // frame count, a capture request turned into the cross-fade.
+  void Frame(std::initializer_list<Held> held = {});
+  void Frames(int32_t n);
+
+  // What a frame runs for the current scene id.
+  void (*runScene_)(int32_t sceneId) = RunStoryScene;
+};
