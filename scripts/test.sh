@@ -5,9 +5,10 @@
 # the window tests), the threaded kit tests under ThreadSanitizer, the fuzz
 # targets for a bounded time, and a short benchmark run. Each stage's whole
 # output goes to build-logs/; the terminal shows each stage's result and, on
-# a failure, what failed and where its log is. Stops at the first stage that
-# fails and ends with a summary of every stage: passed, failed or not run,
-# and its time.
+# a failure, what failed and where its log is; a long stage prints its
+# progress (the build's step, the suites' count) every 15 s. Stops at the
+# first stage that fails and ends with a summary of every stage: passed,
+# failed or not run, and its time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -22,6 +23,27 @@ mkdir -p "$logs"
 # The log file of a stage: build-logs/normal-build.log and so on.
 log_of() { echo "$logs/${1// /-}.log"; }
 
+# How far a stage has come, from its log: the build's step ([212/437]),
+# the suites' count (345/1120 Test #871: ...) or the fuzz target running.
+progress_of() {
+  grep -aE '^\[[0-9]+/[0-9]+\] |^ *[0-9]+/[0-9]+ Test +#|^-- fuzz_|^\[ RUN +\]' "$1" | tail -n 1 |
+    sed -E 's/^ +//' | cut -c 1-100
+}
+
+# A long stage shows that it moves: every 15 s, its progress when that
+# changed since the last line.
+show_progress() {
+  local log="$1" last="" now
+  while sleep 15; do
+    now="$(progress_of "$log" || true)"
+    if [ -n "$now" ] && [ "$now" != "$last" ]; then
+      echo "  ... $now"
+      last="$now"
+    fi
+  done
+}
+progress_pid=""
+
 # Closes the stage that ran until now as passed and opens the next.
 begin_stage() {
   end_stage passed
@@ -29,9 +51,16 @@ begin_stage() {
   stage_start=$SECONDS
   : >"$(log_of "$stage")"
   echo "== $stage (log: build-logs/$(basename "$(log_of "$stage")"))"
+  show_progress "$(log_of "$stage")" &
+  progress_pid=$!
 }
 
 end_stage() {
+  if [ -n "$progress_pid" ]; then
+    kill "$progress_pid" 2>/dev/null || true
+    wait "$progress_pid" 2>/dev/null || true
+    progress_pid=""
+  fi
   [ -n "$stage" ] || return 0
   outcome[$stage]="$1"
   seconds[$stage]=$((SECONDS - stage_start))
