@@ -162,14 +162,17 @@ void ReadDataFile(const char* path, uint32_t kind) {
   ReadRecordFile(path, kind);
 }
 
+// The line is for the player, who finds the files as Data/config.sav.
 void ReadSettingsFiles() {
   char missing[64];  // all three names fit
   int length = 0;
   for (const SettingsFile& file : kStartUpFiles) {
     RemoveUnfinishedSaves(file.path);
     if (ReadRecordFile(file.path, file.kind)) continue;
+    const int start = length + (length > 0 ? 2 : 0);
     length += std::snprintf(missing + length, sizeof missing - static_cast<size_t>(length), "%s%s",
                             length > 0 ? ", " : "", file.path);
+    std::replace(missing + start, missing + length, '\\', '/');
   }
   if (length > 0) KitLog("Settings not found, the defaults are used: %s", missing);
 }

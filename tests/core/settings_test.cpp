@@ -105,15 +105,15 @@ TEST_F(SettingsTest, StartUpNamesMissingFilesInOneLineAndUnreadableOnesAsErrors)
   };
   ReadSettingsFiles();
   EXPECT_EQ(log(),
-            "Settings not found, the defaults are used: Data\\cnf.dat, Data\\config.sav, "
-            "Data\\key.inf\n");
+            "Settings not found, the defaults are used: Data/cnf.dat, Data/config.sav, "
+            "Data/key.inf\n");
 
   WriteFile("Data/config.sav", LittleEndianValues({2}));
   WriteFile("Data/key.inf/not-a-file", {1});
   ReadSettingsFiles();
   const std::string second = log();
   EXPECT_EQ(g_GameConfig.difficulty, 2);
-  EXPECT_NE(second.find("Settings not found, the defaults are used: Data\\cnf.dat\n"),
+  EXPECT_NE(second.find("Settings not found, the defaults are used: Data/cnf.dat\n"),
             std::string::npos)
       << second;
   EXPECT_NE(second.find("cannot read file \"Data\\key.inf\""), std::string::npos) << second;
