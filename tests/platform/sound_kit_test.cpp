@@ -383,6 +383,24 @@ TEST_F(SoundKit, ALargeMidiFileIsPreparedOffTheGameThread) {
   kit::OverrideSoundFont("");
 }
 
+// A game whose music holds a MIDI file has its soundfont read from start-up
+// on; one without reads none.
+TEST_F(SoundKit, TheSoundfontIsReadAtStartOnlyForMusicThatHoldsMidi) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  const std::string soundFont = FreshSoundFont("start.sf2");
+  kit::OverrideSoundFont(soundFont);
+  Write("Resource/Bgm/01.bgm", sound_fixtures::MakeOgg({44100, 1, 0.2}));
+  Write("Resource/Bgm/02.bgm", sound_fixtures::MakeWav({44100, 1, 0.2}, 16));
+  PrepareMusicFolder("Resource\\Bgm");
+  kit::WaitForMidi();
+  EXPECT_NE(kit::SoundFontAskedFor(), soundFont);
+  Write("Resource/Bgm/05.bgm", sound_fixtures::MakeMidi(0.5));
+  PrepareMusicFolder("resource\\BGM");
+  EXPECT_TRUE(kit::WaitForMidi());
+  EXPECT_EQ(kit::SoundFontAskedFor(), soundFont);
+  kit::OverrideSoundFont("");
+}
+
 // The kit stops while the soundfont is being read: the read gives up, the
 // worker is joined, and the next start reads it again and plays.
 TEST_F(SoundKit, AStopDuringASoundfontReadLeavesNoThreadAndTheNextStartPlays) {

@@ -7,6 +7,7 @@
 
 #include "platform/audio/damage_log.h"
 #include "platform/audio/midi_source.h"
+#include "platform/audio/music_folder.h"
 #include "platform/audio/sound.h"
 #include "platform/audio/sound_cache.h"
 #include "platform/audio/synth_worker.h"
@@ -133,6 +134,20 @@ std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
   // thread runs.
   stream->FeedHeadStart();
   return stream;
+}
+
+void PrepareMusicFolder(const char* folder) {
+  const std::string soundFont = FindSoundFont();
+  if (soundFont.empty()) return;
+  // Resolved here: the start directory belongs to the game thread.
+  const std::string hostFolder = ResolveGamePath(folder);
+  const int rate = SoundRate();
+  RunOnSynthWorker([hostFolder, soundFont, rate] {
+    size_t looked = 0;
+    std::string why;
+    if (SynthWorkerGoesOn() && FolderHoldsMidi(hostFolder, &looked))
+      WantSoundFont(soundFont, rate, &why);
+  });
 }
 
 void StartSound() {
