@@ -278,23 +278,28 @@ TEST_F(MidiMusic, ALaterPieceTakesTheSynthesiserOverWithoutReadingTheSoundfontAg
   EXPECT_GT(Rms(*second, kRate / 4), 0.003);
 }
 
-// A piece started while an earlier one is still being prepared takes over
-// at once: the earlier one never sounds, whichever is prepared first.
+// A piece started while an earlier one is still being prepared (behind a
+// soundfont's read here) takes over at once: the earlier one never sounds.
 TEST_F(MidiMusic, APieceReplacedWhileBeingPreparedNeverSounds) {
+  const std::string dir = testsupport::FreshWorkDir("replaced-midi");
+  const std::string soundFont = dir + "/replaced.sf2";
+  std::filesystem::create_symlink(soundFont_, soundFont);
   kit::HoldSynthWorker(true);
   std::string why;
   auto stale =
-      kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont_, nullptr, &why);
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont, nullptr, &why);
   ASSERT_TRUE(stale) << why;
+  kit::WaitUntilSynthWorkerHeld();
   std::vector<float> out(1024 * 2);
   EXPECT_EQ(stale->Read(out.data(), 1024), kit::PcmSource::kNotYet);
   auto next =
-      kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont_, nullptr, &why);
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont, nullptr, &why);
   ASSERT_TRUE(next) << why;
   kit::HoldSynthWorker(false);
   ASSERT_TRUE(kit::WaitForMidi());
   EXPECT_EQ(stale->Read(out.data(), 1024), 0);
   EXPECT_GT(Rms(*next, kRate / 4), 0.003);
+  std::filesystem::remove_all(dir);
 }
 
 // Looped, a piece of no length would be started over many times a read;
