@@ -129,6 +129,41 @@ void BM_FloodRead(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodRead)->Unit(benchmark::kMillisecond);
 
+// What the sequencer's costs stand for: one message handed to the
+// synthesiser with 256 voices sounding on its channel. 0: a note struck
+// into that full polyphony; 1: a controller change on that channel; 2: a
+// GS reset (to every device: the synthesiser takes it as a reset of every
+// channel and voice).
+void BM_SynthMessage(benchmark::State& state) {
+  if (!Synth()) return state.SkipWithError("no soundfont");
+  const char reset[] = {0x41, 0x7F, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41};
+  std::vector<float> out(64 * 2);
+  int key = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 2 || fluid_synth_get_active_voice_count(Synth()) < 256) {
+      for (int note = 0; note < 256; ++note) fluid_synth_noteon(Synth(), 0, 20 + note % 90, 100);
+      fluid_synth_write_float(Synth(), 64, out.data(), 0, 2, out.data(), 1, 2);
+    }
+    key = (key + 1) % 90;
+    const auto start = std::chrono::steady_clock::now();
+    if (state.range(0) == 0)
+      fluid_synth_noteon(Synth(), 0, 20 + key, 100);
+    else if (state.range(0) == 1)
+      fluid_synth_cc(Synth(), 0, 7, key);
+    else
+      fluid_synth_sysex(Synth(), reset, sizeof reset, nullptr, nullptr, nullptr, 0);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_SynthMessage)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("note_controller_reset")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // The dearest reads there are: each hands the synthesiser its whole budget,
 // of notes struck into a full polyphony, of controller changes on sounding
 // voices, or of GM resets (the dearest system-exclusive message the
