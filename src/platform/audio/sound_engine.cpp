@@ -145,7 +145,7 @@ void PrepareMusicFolder(const char* folder) {
   RunOnSynthWorker([hostFolder, soundFont, rate] {
     size_t looked = 0;
     std::string why;
-    if (SynthWorkerGoesOn() && FolderHoldsMidi(hostFolder, &looked))
+    if (!SynthWorkerStopping() && FolderHoldsMidi(hostFolder, &looked))
       WantSoundFont(soundFont, rate, &why);
   });
 }
