@@ -302,6 +302,36 @@ TEST_F(MidiMusic, APieceReplacedWhileBeingPreparedNeverSounds) {
   std::filesystem::remove_all(dir);
 }
 
+// A soundfont read given up at a stop leaves the synthesiser made before,
+// at its own rate: a piece asked of it plays at that rate.
+TEST_F(MidiMusic, AReadGivenUpLeavesTheSynthesiserBeforeAtItsRate) {
+  const std::string dir = testsupport::FreshWorkDir("given-up-read");
+  const std::string before = dir + "/before.sf2";
+  const std::string given = dir + "/given-up.sf2";
+  std::filesystem::create_symlink(soundFont_, before);
+  std::filesystem::create_symlink(soundFont_, given);
+  std::string why;
+  auto first =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(1.0), 22050, true, before, nullptr, &why);
+  ASSERT_TRUE(first) << why;
+  ASSERT_TRUE(kit::WaitForMidi());
+  kit::HoldSynthWorker(true);
+  auto stopped =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(1.0), kRate, true, given, nullptr, &why);
+  ASSERT_TRUE(stopped) << why;
+  kit::WaitUntilSynthWorkerHeld();
+  kit::StopSynthWorker();
+  kit::HoldSynthWorker(false);
+  EXPECT_EQ(kit::SoundFontAskedFor(), before);
+  auto again =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(1.0), kRate, true, before, nullptr, &why);
+  ASSERT_TRUE(again) << why;
+  EXPECT_EQ(again->Rate(), 22050);
+  ASSERT_TRUE(kit::WaitForMidi());
+  EXPECT_GT(Rms(*again, 22050 / 4), 0.003);
+  std::filesystem::remove_all(dir);
+}
+
 // Looped, a piece of no length would be started over many times a read;
 // whatever it was asked for, it plays once, and the worker says why.
 TEST_F(MidiMusic, APieceThatCannotLoopPlaysOnceAndEnds) {

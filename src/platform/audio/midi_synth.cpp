@@ -26,10 +26,11 @@ struct Synth {
   std::mutex mutex;
   std::string soundFont;  // asked for: held, being read, or failed
   std::string held;       // the one the latest synthesiser made holds
+  int heldRate = 0;       // and that synthesiser's rate
   std::string failure;    // why the latest read failed
   bool loading = false;
-  uint64_t loads = 0;  // only the latest load's result is taken
-  int rate = 0;
+  uint64_t loads = 0;     // only the latest load's result is taken
+  int rate = 0;           // of the synthesiser asked for
   SynthMade ready;        // the latest load's, until a reader takes it over
   uint64_t sounding = 0;  // the piece started last, while it lives
   uint64_t pieces = 0;
@@ -85,11 +86,14 @@ void LoadSoundFont(uint64_t load, const std::string& path, int rate) {
       state.loading = false;
       if (made.synth) {
         state.held = path;
+        state.heldRate = rate;
         unused[0] = {};
         unused[1] = std::exchange(state.ready, made);
       } else if (failure.empty()) {
-        // Given up at a stop: the next piece asks for it afresh.
+        // Given up at a stop: the synthesiser made before goes on, and the
+        // next piece that asks for this soundfont has it read afresh.
         state.soundFont = state.held;
+        state.rate = state.heldRate;
       } else {
         state.failure = failure;
         unused[1] = std::exchange(state.ready, {});
