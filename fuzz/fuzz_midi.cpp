@@ -1,30 +1,35 @@
-// Any bytes as a MIDI file: found, its chunks and then every event walked,
-// and a file that passes rendered, looping as music does, for a few hundred
-// frames on the synthesiser with the small soundfont.
+// Any bytes as a MIDI file: found, its chunks checked, then prepared into a
+// piece; a piece that passes is played, looping as music does when it may,
+// for a few reads on a synthesiser with the small soundfont.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/midi_file.h"
-#include "platform/audio/midi_source.h"
-#include "platform/audio/midi_synth.h"
+#include "platform/audio/midi_sequencer.h"
+#include "platform/audio/soundfont_load.h"
 
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kBlockFrames = 128;
-constexpr int kBlocks = 3;
+constexpr int kReadFrames = 256;
+constexpr int kReads = 3;
 
-// The small soundfont reads in a moment; without it nothing is rendered.
-const std::string& SoundFont() {
-  static const std::string path = [] {
+// One synthesiser for the whole run: the small soundfont reads in a moment;
+// without it nothing is played.
+fluid_synth_t* Synth() {
+  static fluid_synth_t* synth = [] {
     const std::string small = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     std::error_code error;
-    return std::filesystem::is_regular_file(small, error) ? small : std::string();
+    if (!std::filesystem::is_regular_file(small, error))
+      return static_cast<fluid_synth_t*>(nullptr);
+    std::string failure;
+    return kit::MakeSynth(small, kRate, &failure).synth;
   }();
-  return path;
+  return synth;
 }
 
 }  // namespace
@@ -33,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t offset = 0;
   size_t length = 0;
   if (!kit::FindMidiFile(data, size, &offset, &length)) return 0;
-  kit::MidiSummary summary;
+  auto piece = std::make_shared<kit::MidiPrepared>();
   std::string why;
-  if (!kit::CheckMidiEvents(data + offset, length, &summary, &why) || SoundFont().empty()) return 0;
-  auto piece =
-      kit::OpenMidiSource(std::vector<uint8_t>(data, data + size), kRate, true, SoundFont(), &why);
-  if (!piece || !kit::WaitForSoundFont()) return 0;
-  std::vector<float> out(kBlockFrames * 2);
-  for (int block = 0; block < kBlocks; ++block)
-    if (piece->Read(out.data(), kBlockFrames) <= 0) break;
+  if (!kit::PrepareMidiPiece(data + offset, length, kRate, piece.get(), &why) || !Synth()) return 0;
+  fluid_synth_system_reset(Synth());
+  kit::MidiSequencer sequencer(piece, kit::MidiPieceLoops(*piece));
+  kit::SynthOutput output(Synth());
+  std::vector<float> out(kReadFrames * 2);
+  for (int read = 0; read < kReads; ++read)
+    if (sequencer.Read(&output, out.data(), kReadFrames) <= 0) break;
   return 0;
 }

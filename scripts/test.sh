@@ -134,10 +134,13 @@ suites build-asan env ASAN_OPTIONS=detect_leaks=1 \
 begin_stage "thread sanitizer"
 quietly bash scripts/build.sh tsan
 quietly env TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_platform \
-  --gtest_filter='SoundStress.*:RenderThreads*'
+  --gtest_filter='SoundStress.*:RenderThreads*:*Midi*:*Music*:*Soundfont*'
 quietly env TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_battle_scene \
   --gtest_filter='HeavyFrameThreads.*'
 grep -E "^\[  PASSED  \]" "$(log_of "$stage")" | sed 's/^/  /'
+quietly xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/window/quit_during_soundfont_load.sh \
+  "$root/build-tsan/korvanth" "$root/build-tsan/make-standin-data"
+grep -E "^Escape pressed" "$(log_of "$stage")" | sed 's/^/  /'
 
 begin_stage "fuzz targets"
 quietly bash scripts/build.sh fuzz

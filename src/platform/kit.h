@@ -254,6 +254,11 @@ int PlayMusicFile(const char* path, int mode);
 int StopMusicFile();
 // Music volume 0..255 (clamped).
 int SetMusicVolume(int volume);
+// Looks at the music files of this game folder on the kit's sound worker:
+// when any is a standard MIDI file, the soundfont starts loading now, so
+// that the first MIDI piece starts at once; data without MIDI loads none.
+// Costs the calling frame nothing.
+void PrepareMusicFolder(const char* folder);
 
 // --- Input -------------------------------------------------------------------------
 

@@ -119,6 +119,7 @@ StartOutcome StartGame() {
   SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
   g_ScreenCapture = CreateBlankImage(SCREEN_WIDTH, SCREEN_HEIGHT);
   LoadDigitStrips();
+  PrepareMusicFolder("Resource\\Bgm");
   PlayFileAsSound("Resource\\Bgm\\00.bgm", PLAY_LOOP);
   StopFileSound();
   if (IsKeyDown(KEY_ESCAPE)) return StartOutcome::kQuit;

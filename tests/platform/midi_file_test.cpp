@@ -1,7 +1,7 @@
-// The walk over a MIDI file's events before the synthesiser may have it:
-// what its player cannot read, and what would cost a frame too much, is
-// refused with the reason; sound pieces pass, and the walk tells how long
-// they last and whether they may loop.
+// Reading a MIDI file into a piece for the sequencer: damage and what goes
+// past a limit are refused with the reason; everything else plays, its
+// messages merged from every track in the order they are due, each at its
+// time through the piece's tempo changes.
 #include "platform/audio/midi_file.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,24 @@ using midi_fixtures::MidiFile;
 using midi_fixtures::NoteTrack;
 using midi_fixtures::Track;
 
-// The walk over a file whose chunks are whole.
-bool Check(const Bytes& file, kit::MidiSummary* summary, std::string* why) {
+constexpr int kRate = 48000;
+
+// The piece in a file whose chunks are whole.
+bool Prepare(const Bytes& file, kit::MidiPrepared* piece, std::string* why) {
   size_t offset = 0;
   size_t length = 0;
   if (!kit::FindMidiFile(file.data(), file.size(), &offset, &length)) {
     *why = "damaged chunks";
     return false;
   }
-  return kit::CheckMidiEvents(file.data() + offset, length, summary, why);
+  return kit::PrepareMidiPiece(file.data() + offset, length, kRate, piece, why);
+}
+
+kit::MidiPrepared Prepared(const Bytes& file) {
+  kit::MidiPrepared piece;
+  std::string why;
+  EXPECT_TRUE(Prepare(file, &piece, &why)) << why;
+  return piece;
 }
 
 Bytes Tempo(uint32_t microsPerQuarter) {
@@ -54,21 +63,21 @@ Bytes Repeated(const Bytes& event, size_t count, uint32_t gap) {
   return out;
 }
 
-TEST(MidiEvents, FilesThePlayerCannotReadOrThatBreakALimitAreRefusedWithTheReason) {
+TEST(MidiPiece, DamagedFilesAndFilesPastALimitAreRefusedWithTheReason) {
   for (const auto& hostile : midi_fixtures::HostileFiles()) {
     SCOPED_TRACE(hostile.name);
     size_t offset = 0;
     size_t length = 0;
     // Their chunks are whole: only their events tell.
     ASSERT_TRUE(kit::FindMidiFile(hostile.bytes.data(), hostile.bytes.size(), &offset, &length));
-    kit::MidiSummary summary;
+    kit::MidiPrepared piece;
     std::string why;
-    EXPECT_FALSE(kit::CheckMidiEvents(hostile.bytes.data() + offset, length, &summary, &why));
+    EXPECT_FALSE(kit::PrepareMidiPiece(hostile.bytes.data() + offset, length, kRate, &piece, &why));
     EXPECT_NE(why.find(hostile.reason), std::string::npos) << why;
   }
 }
 
-TEST(MidiEvents, WellFormedPiecesPassAndTheirNotesAreCounted) {
+TEST(MidiPiece, WellFormedPiecesPlayAndTheirNotesAreCounted) {
   const Bytes metas = Join({{0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g'},
                             {0x00, 0xFF, 0x54, 0x05, 0, 0, 0, 0, 0},
                             {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8},
@@ -81,79 +90,107 @@ TEST(MidiEvents, WellFormedPiecesPassAndTheirNotesAreCounted) {
   Bytes noEnd = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0};
   Bytes afterTheEnd = NoteTrack(96);
   afterTheEnd.insert(afterTheEnd.end(), {0x55, 0x66, 0x77});
+  Bytes longHeader = MidiFile({NoteTrack(480)});
+  longHeader[7] = 8;
+  longHeader.insert(longHeader.begin() + 14, {0, 0});
+  Bytes foreignChunk = MidiFile({NoteTrack(480)});
+  foreignChunk.insert(foreignChunk.begin() + 14, {'X', 'T', 'r', 'a', 0, 0, 0, 2, 1, 2});
   const struct {
     const char* name;
     Bytes file;
     size_t notes;
   } pieces[] = {
       {"one note", sound_fixtures::MakeMidi(0.5), 1},
-      {"meta events of every kind the player checks, and a system-exclusive message",
+      {"meta events of every common kind, and a system-exclusive message",
        MidiFile({Join({metas, NoteTrack(480)})}), 1},
       {"running status", MidiFile({Track(runningStatus)}), 2},
       {"a track without its end", MidiFile({noEnd}), 1},
       {"bytes after a track's end", MidiFile({afterTheEnd}), 1},
-      {"as many tracks as the player reads",
-       MidiFile(std::vector<Bytes>(kit::kMaxMidiTracks, NoteTrack(480))), 127},
+      {"a header longer than six bytes", longHeader, 1},
+      {"another chunk before the track", foreignChunk, 1},
+      {"an escaped system-exclusive message",
+       MidiFile({Join({{0x00, 0xF7, 0x01, 0xF8}, NoteTrack(480)})}), 1},
+      {"a time signature and a tempo of the wrong lengths",
+       MidiFile({Join(
+           {{0x00, 0xFF, 0x58, 0x03, 4, 2, 24, 0x00, 0xFF, 0x51, 0x02, 1, 2}, NoteTrack(480)})}),
+       1},
+      {"time in SMPTE frames", MidiFile({NoteTrack(480)}, 0xE728), 1},
+      {"3,000 tracks", MidiFile(std::vector<Bytes>(3000, NoteTrack(480))), 3000},
       {"60,000 notes spread out", MidiFile({Track(Repeated({0x90, 60, 100}, 60000, 10))}), 60000},
-      {"as many events at once as a burst may hold",
-       MidiFile({Track(Repeated({0x90, 60, 100}, kit::kMaxMidiBurstEvents - 1, 0))}), 999},
+      {"100,000 notes at once", MidiFile({Track(midi_fixtures::Chord(100000), 480)}), 100000},
+      {"a GS set-up", midi_fixtures::DensePieces()[0].bytes, 4},
+      {"an XG set-up", midi_fixtures::DensePieces()[1].bytes, 4},
+      {"controllers at every tick", midi_fixtures::DensePieces()[2].bytes, 16},
   };
   for (const auto& piece : pieces) {
     SCOPED_TRACE(piece.name);
-    kit::MidiSummary summary;
+    kit::MidiPrepared prepared;
     std::string why;
-    ASSERT_TRUE(Check(piece.file, &summary, &why)) << why;
-    EXPECT_EQ(summary.notes, piece.notes);
+    ASSERT_TRUE(Prepare(piece.file, &prepared, &why)) << why;
+    EXPECT_EQ(prepared.notes, piece.notes);
   }
 }
 
-// One track sets the tempo, another plays: 960 ticks at a quarter note of
-// 0.25 s, then 960 at one of 1 s, 480 ticks to the quarter. The player takes
-// each change from the end of a step of its clock, so the piece may come
-// out shorter by what the old tempo covers in a step, at the new one.
-TEST(MidiEvents, ThePieceLastsToItsLastEventThroughEveryTracksTempoChanges) {
-  const Bytes tempos = Track(Join({{0x00}, Tempo(250000), Delta(960), Tempo(1000000)}));
-  kit::MidiSummary summary;
-  std::string why;
-  ASSERT_TRUE(Check(MidiFile({tempos, NoteTrack(1920)}), &summary, &why)) << why;
-  EXPECT_LE(summary.micros, 2500000u);
-  EXPECT_GE(summary.micros, 2500000u - 50000u);
-  EXPECT_EQ(summary.notes, 1u);
-}
-
-// 1,500 volume changes one tick apart: some 100 each tenth of a second at
-// the default tempo, all within 3 ms at a quarter note of 1 ms. Ten ticks
-// apart after a tempo of 1 microsecond a quarter note, they would be 10 ms
-// apart once the tempo is back to 0.5 s a tick later, but the player, which
-// takes that change from the end of the step of its clock that met it,
-// hands them all to the synthesiser in that one step.
-TEST(MidiEvents, BurstsAreCountedInTimeAtThePiecesTempo) {
-  const Bytes changes = Repeated({0xB0, 7, 100}, 1500, 1);
-  const Bytes spread = Repeated({0xB0, 7, 100}, 1500, 10);
-  const Bytes blink = Join({{0x00}, Tempo(1), {0x01}, Tempo(500000)});
+// Of messages at one tick, the earlier track's come first, each track's in
+// its own order: what a controller sets before a note, the note finds.
+TEST(MidiPiece, TracksAreMergedByTickThenTrackThenFileOrder) {
+  const Bytes first = Track({0x00, 0xB0, 7, 1, 0x00, 0xB0, 7, 2, 0x0A, 0xB0, 7, 3});
+  const Bytes second = Track({0x00, 0x91, 60, 1, 0x05, 0x91, 61, 2, 0x05, 0x91, 62, 3});
+  const Bytes third = Track({0x00, 0xF0, 0x02, 0x10, 0xF7, 0x0A, 0xC2, 4});
+  const kit::MidiPrepared piece = Prepared(MidiFile({first, second, third}));
   const struct {
-    const char* name;
-    Bytes file;
-    bool passes;
-  } pieces[] = {
-      {"at the default tempo", MidiFile({Track(changes)}), true},
-      {"at a quarter note of 1 ms", MidiFile({Track(Join({{0x00}, Tempo(1000), changes}))}), false},
-      {"spread out", MidiFile({Track(Join({{0x00}, Tempo(500000), spread}))}), true},
-      {"spread out after a tempo of 1 microsecond", MidiFile({Track(Join({blink, spread}))}),
-       false},
-  };
-  for (const auto& piece : pieces) {
-    SCOPED_TRACE(piece.name);
-    kit::MidiSummary summary;
-    std::string why;
-    EXPECT_EQ(Check(piece.file, &summary, &why), piece.passes) << why;
-    if (!piece.passes) {
-      EXPECT_NE(why.find("events within 0.1 s"), std::string::npos) << why;
+    uint8_t status;
+    uint8_t data;
+  } order[] = {{0xB0, 1}, {0xB0, 2}, {0x91, 1}, {0xF0, 0},
+               {0x91, 2}, {0xB0, 3}, {0x91, 3}, {0xC2, 4}};
+  ASSERT_EQ(piece.messages.size(), std::size(order));
+  for (size_t i = 0; i < std::size(order); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(piece.messages[i].status, order[i].status);
+    if (order[i].status == 0xF0) {
+      const kit::MidiSysex& sysex = piece.sysex[piece.messages[i].value];
+      EXPECT_EQ(Bytes(piece.sysexBytes.begin() + sysex.at,
+                      piece.sysexBytes.begin() + sysex.at + sysex.length),
+                Bytes{0x10});
+    } else {
+      EXPECT_EQ(piece.messages[i].data[order[i].status == 0xC2 ? 0 : 1], order[i].data);
     }
   }
 }
 
-TEST(MidiEvents, OnlyAPieceThatStrikesANoteAndLastsMayLoop) {
+// 480 ticks to the quarter note. One track sets a quarter note of 0.25 s,
+// and two set one at tick 960, the later track's last: 1 s. Another plays.
+TEST(MidiPiece, MessagesAreTimedThroughTheTempoChangesOfEveryTrack) {
+  const Bytes slow = Track(Join({Delta(960), Tempo(2000000)}));
+  const Bytes tempos = Track(Join({{0x00}, Tempo(250000), Delta(960), Tempo(1000000)}));
+  const Bytes notes = Track(Repeated({0x90, 60, 100}, 5, 480));
+  const kit::MidiPrepared piece = Prepared(MidiFile({slow, tempos, notes}));
+  const uint64_t frames[] = {0, 12000, 24000, 72000, 120000};
+  ASSERT_EQ(piece.messages.size(), std::size(frames));
+  for (size_t i = 0; i < std::size(frames); ++i) EXPECT_EQ(piece.messages[i].time, frames[i]) << i;
+  EXPECT_EQ(piece.endFrame, 120000u);
+  EXPECT_EQ(piece.micros, 2500000u);
+  EXPECT_EQ(piece.rate, kRate);
+}
+
+// In SMPTE time a tick lasts a fixed time, whatever tempo the file sets:
+// 25 frames of 40 ticks a second, or 29.97 frames of 2 ticks, 60,000 ticks in.
+TEST(MidiPiece, SmpteTimeFixesTheTimeOfATick) {
+  const Bytes notes = Track(Join({{0x00}, Tempo(100000), Repeated({0x90, 60, 100}, 2, 60000)}));
+  const struct {
+    uint16_t division;
+    uint64_t micros;
+  } cases[] = {{0xE728, 60000000}, {0xE302, 1001000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.division);
+    const kit::MidiPrepared piece = Prepared(MidiFile({notes}, c.division));
+    ASSERT_EQ(piece.messages.size(), 2u);
+    EXPECT_EQ(piece.messages[1].time, c.micros * kRate / 1000000);
+    EXPECT_EQ(piece.micros, c.micros);
+  }
+}
+
+TEST(MidiPiece, OnlyAPieceThatStrikesANoteAndLastsMayLoop) {
   // 48 ticks are 50 ms at the default tempo and 480 ticks to the quarter.
   const struct {
     const char* name;
@@ -165,18 +202,15 @@ TEST(MidiEvents, OnlyAPieceThatStrikesANoteAndLastsMayLoop) {
       {"a note just short of the shortest loop", MidiFile({NoteTrack(47)}), false},
       {"volume changes for almost half a second and no note",
        MidiFile({Track(Repeated({0xB0, 7, 100}, 10, 48))}), false},
-      // The player drops a sequence number and the time before it.
-      {"a note, and a meta event the player drops 17 s later",
+      // Meta events at the end say nothing to the synthesiser.
+      {"a note, and a sequence number 17 s later",
        MidiFile({Join({{0x00, 0x90, 60, 100}, Delta(16256), {0xFF, 0x00, 0x00}})}), false},
       {"a note as long as the shortest loop", MidiFile({NoteTrack(48)}), true},
       {"a quarter of a second", sound_fixtures::MakeMidi(0.25), true},
   };
   for (const auto& piece : pieces) {
     SCOPED_TRACE(piece.name);
-    kit::MidiSummary summary;
-    std::string why;
-    ASSERT_TRUE(Check(piece.file, &summary, &why)) << why;
-    EXPECT_EQ(kit::MidiPieceLoops(summary), piece.loops);
+    EXPECT_EQ(kit::MidiPieceLoops(Prepared(piece.file)), piece.loops);
   }
   // The file of the report, base64 TVRoZAAAAAYAAAABAGBNVHJrAAAABAD/LwA=.
   EXPECT_EQ(midi_fixtures::EndOnly(),

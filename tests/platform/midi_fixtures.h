@@ -1,5 +1,6 @@
 // Standard MIDI files built byte by byte: pieces the synthesiser may have,
-// and the damaged and hostile ones the kit must refuse.
+// dense ones as real music makes them, and the damaged and hostile ones the
+// kit must refuse.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,27 @@ Bytes MidiFile(const std::vector<Bytes>& tracks, uint16_t division = 480, int de
 // The 26 bytes of a file whose one track holds only its end.
 Bytes EndOnly();
 
-// A file that breaks one rule of the player or one limit, and a few words
-// of the reason the kit must give.
+// `count` notes struck at once on channel 0, in running status.
+Bytes Chord(int count);
+
+// A well-formed piece and what it is.
+struct Named {
+  std::string name;
+  Bytes bytes;
+};
+// Pieces as dense as real ones get, each sounding notes for 1 s, which may
+// loop: a GS and an XG set-up of 16 parts (over 100 system-exclusive
+// messages, then each part's controllers and program) at the first tick,
+// and controllers on all 16 channels at every tick at 960 ticks a quarter
+// note.
+std::vector<Named> DensePieces();
+
+// 475,200 note messages, five notes struck and let go at every tick at 480
+// ticks a quarter note: a file of 1.9 MB that plays for 50 s.
+Bytes NoteFlood();
+
+// A damaged file or one past a limit, and a few words of the reason the kit
+// must give.
 struct Hostile {
   std::string name;
   Bytes bytes;

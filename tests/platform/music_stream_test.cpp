@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -16,9 +17,11 @@
 #include "platform/audio/midi_source.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/synth_worker.h"
 #include "platform/midi_fixtures.h"
 #include "platform/sound_fixtures.h"
 #include "platform/watchdog.h"
+#include "support/standin_data.h"
 
 namespace {
 
@@ -210,12 +213,19 @@ class MidiMusic : public testing::Test {
     GTEST_SKIP() << "no General MIDI soundfont installed";
   }
 
-  // A piece that plays from its first frame: the soundfont is in.
-  std::unique_ptr<kit::PcmSource> OpenSource(std::vector<uint8_t> midi, bool loop) {
+  // A piece that plays from its first frame: it is prepared and the
+  // soundfont is in. What preparing it found goes to `verdict`.
+  std::unique_ptr<kit::PcmSource> OpenSource(std::vector<uint8_t> midi, bool loop,
+                                             std::string* verdict = nullptr) {
     std::string why;
-    auto source = kit::OpenMidiSource(std::move(midi), kRate, loop, soundFont_, &why);
+    auto source = kit::OpenMidiSource(
+        std::move(midi), kRate, loop, soundFont_,
+        [verdict](bool, const std::string& found) {
+          if (verdict) *verdict = found;
+        },
+        &why);
     EXPECT_TRUE(source) << why;
-    EXPECT_TRUE(kit::WaitForSoundFont());
+    EXPECT_TRUE(kit::WaitForMidi());
     return source;
   }
 
@@ -258,9 +268,8 @@ TEST_F(MidiMusic, ALaterPieceTakesTheSynthesiserOverWithoutReadingTheSoundfontAg
   auto first = OpenSource(sound_fixtures::MakeMidi(2.0), true);
   ASSERT_TRUE(first);
   EXPECT_GT(Rms(*first, kRate / 4), 0.003);
-  std::string why;
-  auto second = kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont_, &why);
-  ASSERT_TRUE(second) << why;
+  auto second = OpenSource(sound_fixtures::MakeMidi(2.0), true);
+  ASSERT_TRUE(second);
   EXPECT_GT(Rms(*second, kRate / 4), 0.003);
   std::vector<float> out(1024 * 2);
   EXPECT_EQ(first->Read(out.data(), 1024), 0);
@@ -269,8 +278,62 @@ TEST_F(MidiMusic, ALaterPieceTakesTheSynthesiserOverWithoutReadingTheSoundfontAg
   EXPECT_GT(Rms(*second, kRate / 4), 0.003);
 }
 
-// Looped, a piece of no length was started over inside one render call for
-// ever; whatever it was asked for, it plays once.
+// A piece started while an earlier one is still being prepared (behind a
+// soundfont's read here) takes over at once: the earlier one never sounds.
+TEST_F(MidiMusic, APieceReplacedWhileBeingPreparedNeverSounds) {
+  const std::string dir = testsupport::FreshWorkDir("replaced-midi");
+  const std::string soundFont = dir + "/replaced.sf2";
+  std::filesystem::create_symlink(soundFont_, soundFont);
+  kit::HoldSynthWorker(true);
+  std::string why;
+  auto stale =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont, nullptr, &why);
+  ASSERT_TRUE(stale) << why;
+  kit::WaitUntilSynthWorkerHeld();
+  std::vector<float> out(1024 * 2);
+  EXPECT_EQ(stale->Read(out.data(), 1024), kit::PcmSource::kNotYet);
+  auto next =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(2.0), kRate, true, soundFont, nullptr, &why);
+  ASSERT_TRUE(next) << why;
+  kit::HoldSynthWorker(false);
+  ASSERT_TRUE(kit::WaitForMidi());
+  EXPECT_EQ(stale->Read(out.data(), 1024), 0);
+  EXPECT_GT(Rms(*next, kRate / 4), 0.003);
+  std::filesystem::remove_all(dir);
+}
+
+// A soundfont read given up at a stop leaves the synthesiser made before,
+// at its own rate: a piece asked of it plays at that rate.
+TEST_F(MidiMusic, AReadGivenUpLeavesTheSynthesiserBeforeAtItsRate) {
+  const std::string dir = testsupport::FreshWorkDir("given-up-read");
+  const std::string before = dir + "/before.sf2";
+  const std::string given = dir + "/given-up.sf2";
+  std::filesystem::create_symlink(soundFont_, before);
+  std::filesystem::create_symlink(soundFont_, given);
+  std::string why;
+  auto first =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(1.0), 22050, true, before, nullptr, &why);
+  ASSERT_TRUE(first) << why;
+  ASSERT_TRUE(kit::WaitForMidi());
+  kit::HoldSynthWorker(true);
+  auto stopped =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(1.0), kRate, true, given, nullptr, &why);
+  ASSERT_TRUE(stopped) << why;
+  kit::WaitUntilSynthWorkerHeld();
+  kit::StopSynthWorker();
+  kit::HoldSynthWorker(false);
+  EXPECT_EQ(kit::SoundFontAskedFor(), before);
+  auto again =
+      kit::OpenMidiSource(sound_fixtures::MakeMidi(1.0), kRate, true, before, nullptr, &why);
+  ASSERT_TRUE(again) << why;
+  EXPECT_EQ(again->Rate(), 22050);
+  ASSERT_TRUE(kit::WaitForMidi());
+  EXPECT_GT(Rms(*again, 22050 / 4), 0.003);
+  std::filesystem::remove_all(dir);
+}
+
+// Looped, a piece of no length would be started over many times a read;
+// whatever it was asked for, it plays once, and the worker says why.
 TEST_F(MidiMusic, APieceThatCannotLoopPlaysOnceAndEnds) {
   testsupport::Watchdog watchdog("rendering MIDI pieces that cannot loop");
   const struct {
@@ -285,10 +348,9 @@ TEST_F(MidiMusic, APieceThatCannotLoopPlaysOnceAndEnds) {
   for (const auto& piece : pieces) {
     SCOPED_TRACE(piece.name);
     std::string why;
-    auto source = kit::OpenMidiSource(piece.file, kRate, true, soundFont_, &why);
+    auto source = OpenSource(piece.file, true, &why);
     ASSERT_TRUE(source);
     EXPECT_EQ(why, piece.why);
-    ASSERT_TRUE(kit::WaitForSoundFont());
     auto stream = std::make_unique<MusicStream>(std::move(source), kRate, true);
     MusicStream* playing = stream.get();
     MixerOnThisThread mixer;
@@ -297,25 +359,6 @@ TEST_F(MidiMusic, APieceThatCannotLoopPlaysOnceAndEnds) {
     mixer.Render(kRate * 4);
     EXPECT_TRUE(playing->Finished());
   }
-}
-
-// Should the player read some file otherwise than the walk does, a loop it
-// starts over inside one render call is ended there: a piece of no length
-// that the walk would have played once, started straight on the
-// synthesiser, rings out and ends.
-TEST_F(MidiMusic, ALoopStartedOverInsideOneRenderCallIsEnded) {
-  testsupport::Watchdog watchdog("rendering a loop that starts over inside one call");
-  kit::MidiPiece piece;
-  std::string why;
-  ASSERT_TRUE(piece.Start(midi_fixtures::MidiFile({midi_fixtures::NoteTrack(0)}), true, soundFont_,
-                          kRate, &why))
-      << why;
-  ASSERT_TRUE(kit::WaitForSoundFont());
-  std::vector<float> out(1024 * 2);
-  int got = 0;
-  while ((got = piece.Read(out.data(), 1024)) > 0) {
-  }
-  EXPECT_EQ(got, 0);
 }
 
 TEST(MidiFile, DamagedOrTruncatedFilesAreRefusedAndTheRiffWrapperIsOpened) {

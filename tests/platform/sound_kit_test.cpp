@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/audio/resampler.h"
 #include "platform/audio/sound_cache.h"
 #include "platform/audio/sound_engine.h"
+#include "platform/audio/synth_worker.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/midi_fixtures.h"
@@ -27,6 +29,8 @@ namespace {
 
 using sound_fixtures::MeasureStereo;
 using sound_fixtures::Tone;
+
+constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 class SoundKit : public testsupport::HeadlessKit {
  protected:
@@ -67,6 +71,27 @@ class SoundKit : public testsupport::HeadlessKit {
     kit::SoundFileKey key;
     EXPECT_TRUE(kit::KeySoundFile(file, kit::SoundRate(), &key));
     return key;
+  }
+
+  // The small soundfont under a name of this test's own, which nothing has
+  // asked for before: asking for it starts a read.
+  std::string FreshSoundFont(const std::string& name) {
+    std::string path = Dir() + "/" + name;
+    std::filesystem::create_symlink(kSmallSoundFont, path);
+    return path;
+  }
+
+  // The process's threads, and how many of them bear the synth worker's
+  // name.
+  static std::pair<int, int> Threads() {
+    std::pair<int, int> count;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+      std::string name;
+      std::ifstream(task.path() / "comm") >> name;
+      ++count.first;
+      count.second += name == kit::kSynthWorkerName;
+    }
+    return count;
   }
 
   std::string LogLineNaming(const std::string& name) {
@@ -258,7 +283,7 @@ TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
   if (FILE* f = fopen("/usr/share/sounds/sf2/TimGM6mb.sf2", "rb")) {
     fclose(f);
     EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
-    EXPECT_TRUE(kit::WaitForSoundFont());
+    EXPECT_TRUE(kit::WaitForMidi());
     EXPECT_GT(Loudness(400), 0.003);
     SetMusicVolume(0);
     EXPECT_EQ(Loudness(200), 0.0);
@@ -267,23 +292,25 @@ TEST_F(SoundKit, MidiMusicIsSynthesisedAndWithoutASoundfontStaysSilent) {
 }
 
 // A soundfont that is there but cannot be read is found out off the frame
-// loop: the piece that met it stays silent, every later one is refused.
+// loop, with one line: the piece that met it stays silent, every later one
+// is refused with one line too.
 TEST_F(SoundKit, ASoundfontThatCannotBeReadLeavesMidiMusicSilent) {
   Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(0.5));
   WriteFile("broken.sf2", "RIFF this is no soundfont");
   kit::OverrideSoundFont(Dir() + "/broken.sf2");
   PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP);
-  EXPECT_FALSE(kit::WaitForSoundFont());
+  EXPECT_FALSE(kit::WaitForMidi());
   EXPECT_EQ(Loudness(200), 0.0);
-  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), -1);
   EXPECT_EQ(LogLinesNaming("broken.sf2"), 1) << ReadLog();
+  for (int play = 0; play < 2; ++play)
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), -1);
+  EXPECT_EQ(LogLinesNaming("broken.sf2"), 2) << ReadLog();
   kit::OverrideSoundFont("");
 }
 
-constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
 // No MIDI file may hang the game: each hostile one is refused with one line
-// that says why, however often it is played.
+// that says why, however often it is played. The worker finds the damage
+// inside the events, so the game's call does not wait for it.
 TEST_F(SoundKit, HostileMidiMusicIsRefusedWithOneLineEach) {
   kit::OverrideSoundFont(kSmallSoundFont);
   testsupport::Watchdog watchdog("playing hostile MIDI music");
@@ -292,8 +319,9 @@ TEST_F(SoundKit, HostileMidiMusicIsRefusedWithOneLineEach) {
   for (size_t i = 0; i < hostile.size(); ++i) Write("Resource/Bgm/" + name(i), hostile[i].bytes);
   for (int play = 0; play < 3; ++play)
     for (size_t i = 0; i < hostile.size(); ++i)
-      EXPECT_EQ(PlayMusicFile(("Resource\\Bgm\\" + name(i)).c_str(), PLAY_LOOP), -1)
+      EXPECT_EQ(PlayMusicFile(("Resource\\Bgm\\" + name(i)).c_str(), PLAY_LOOP), 0)
           << hostile[i].name;
+  kit::WaitForMidi();
   EXPECT_EQ(Loudness(200), 0.0);
   for (size_t i = 0; i < hostile.size(); ++i) {
     SCOPED_TRACE(hostile[i].name);
@@ -317,11 +345,12 @@ TEST_F(SoundKit, AMidiPieceThatCannotLoopPlaysOnceWithOneLine) {
   testsupport::Watchdog watchdog("playing MIDI music that cannot loop");
   for (int play = 0; play < 3; ++play)
     EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\05.bgm", PLAY_LOOP), 0);
-  ASSERT_TRUE(kit::WaitForSoundFont());
+  ASSERT_TRUE(kit::WaitForMidi());
   // Silent but for what an earlier test's notes left in the reverb.
   EXPECT_LT(Loudness(500), 1e-4);
   EXPECT_EQ(StopMusicFile(), 0);
   EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\06.bgm", PLAY_LOOP), 0);
+  ASSERT_TRUE(kit::WaitForMidi());
   auto heard = Listen(5000);
   // The note is struck once, and has died away long before the end.
   EXPECT_GT(MeasureStereo(heard, 0, 4800).peak, 0.0);
@@ -329,6 +358,91 @@ TEST_F(SoundKit, AMidiPieceThatCannotLoopPlaysOnceWithOneLine) {
   EXPECT_EQ(LogLinesNaming("05.bgm"), 1);
   EXPECT_NE(LogLineNaming("05.bgm").find("plays once"), std::string::npos);
   EXPECT_EQ(LogLinesNaming("06.bgm"), 1);
+  kit::OverrideSoundFont("");
+}
+
+// Set-up bursts and controller curves as real music has them play, sound and
+// loop; each holds its chord from 0.6 s to 0.9 s into every pass.
+TEST_F(SoundKit, DenseMidiPiecesPlayAndLoop) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  kit::OverrideSoundFont(kSmallSoundFont);
+  for (const auto& dense : midi_fixtures::DensePieces()) {
+    SCOPED_TRACE(dense.name);
+    Write("Resource/Bgm/dense.bgm", dense.bytes);
+    ASSERT_EQ(PlayMusicFile("Resource\\Bgm\\dense.bgm", PLAY_LOOP), 0);
+    ASSERT_TRUE(kit::WaitForMidi());
+    const size_t pass = dense.name.find("controllers") == std::string::npos ? 72000 : 48000;
+    const auto heard = Listen(static_cast<int>(2 * pass / 48));
+    for (const size_t start : {size_t{0}, pass}) {
+      SCOPED_TRACE(start);
+      EXPECT_GT(MeasureStereo(heard, start + 28800, 14400).rmsLeft, 0.003);
+    }
+    StopMusicFile();
+  }
+  EXPECT_EQ(LogLinesNaming("dense.bgm"), 0) << ReadLog();
+  kit::OverrideSoundFont("");
+}
+
+// A change of music costs the game's frame no walk over the file: the
+// worker prepares it, behind the soundfont's read here, and the piece starts
+// once both are done.
+TEST_F(SoundKit, ALargeMidiFileIsPreparedOffTheGameThread) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  kit::OverrideSoundFont(FreshSoundFont("large.sf2"));
+  Write("Resource/Bgm/22.bgm", midi_fixtures::NoteFlood());
+  kit::HoldSynthWorker(true);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\22.bgm", PLAY_LOOP), 0);
+  kit::WaitUntilSynthWorkerHeld();
+  EXPECT_EQ(kit::MidiPiecesBeingPrepared(), 1u);
+  EXPECT_EQ(Loudness(100), 0.0);
+  kit::HoldSynthWorker(false);
+  ASSERT_TRUE(kit::WaitForMidi());
+  EXPECT_EQ(kit::MidiPiecesBeingPrepared(), 0u);
+  EXPECT_GT(Loudness(500), 0.003);
+  kit::OverrideSoundFont("");
+}
+
+// A game whose music holds a MIDI file has its soundfont read from start-up
+// on; one without reads none.
+TEST_F(SoundKit, TheSoundfontIsReadAtStartOnlyForMusicThatHoldsMidi) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  const std::string soundFont = FreshSoundFont("start.sf2");
+  kit::OverrideSoundFont(soundFont);
+  Write("Resource/Bgm/01.bgm", sound_fixtures::MakeOgg({44100, 1, 0.2}));
+  Write("Resource/Bgm/02.bgm", sound_fixtures::MakeWav({44100, 1, 0.2}, 16));
+  PrepareMusicFolder("Resource\\Bgm");
+  kit::WaitForMidi();
+  EXPECT_NE(kit::SoundFontAskedFor(), soundFont);
+  Write("Resource/Bgm/05.bgm", sound_fixtures::MakeMidi(0.5));
+  PrepareMusicFolder("resource\\BGM");
+  EXPECT_TRUE(kit::WaitForMidi());
+  EXPECT_EQ(kit::SoundFontAskedFor(), soundFont);
+  kit::OverrideSoundFont("");
+}
+
+// The kit stops while the soundfont is being read: the read gives up, the
+// worker is joined, and the next start reads it again and plays.
+TEST_F(SoundKit, AStopDuringASoundfontReadLeavesNoThreadAndTheNextStartPlays) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  testsupport::Watchdog watchdog("stopping the kit during a soundfont read");
+  const std::string soundFont = FreshSoundFont("held.sf2");
+  kit::OverrideSoundFont(soundFont);
+  Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(2.0));
+  ShutdownKit();
+  const auto threads = Threads();
+  EXPECT_EQ(threads.second, 0);
+  ASSERT_EQ(StartKit(), 0);
+  kit::HoldSynthWorker(true);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
+  kit::WaitUntilSynthWorkerHeld();
+  ShutdownKit();
+  kit::HoldSynthWorker(false);
+  EXPECT_EQ(Threads(), threads);
+  EXPECT_NE(kit::SoundFontAskedFor(), soundFont) << "the read went on to its end";
+  ASSERT_EQ(StartKit(), 0);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
+  EXPECT_TRUE(kit::WaitForMidi());
+  EXPECT_GT(Loudness(500), 0.003);
   kit::OverrideSoundFont("");
 }
 

@@ -121,7 +121,7 @@ TEST(SoundStress, SoundsPlayWhileOthersAreFreedAndTheMusicChanges) {
     DeleteAllSounds(0);
     if (round % 10 == 9) StopMusicFile();
     // From halfway on the pieces are synthesised, not only waited for.
-    if (round == 30) kit::WaitForSoundFont();
+    if (round == 30) kit::WaitForMidi();
   }
   ShutdownKit();
   kit::OverrideSoundFont("");
@@ -158,7 +158,7 @@ TEST(SoundStress, MidiPiecesOfNoLengthNeverHoldUpTheFeedingOrTheGameThread) {
     for (const char* piece : {"05.bgm", "06.bgm"}) {
       SCOPED_TRACE(piece);
       EXPECT_EQ(PlayMusicFile(piece, PLAY_LOOP), 0);
-      ASSERT_TRUE(kit::WaitForSoundFont());
+      ASSERT_TRUE(kit::WaitForMidi());
       const int before = backend->audibleBlocks;
       EXPECT_EQ(PlayFileAsSound("loop.wav", PLAY_LOOP), 0);
       // Five times the blocks its head start holds.

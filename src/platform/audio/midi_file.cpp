@@ -1,9 +1,9 @@
 #include "platform/audio/midi_file.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+#include <functional>
+#include <queue>
+#include <utility>
 
 #include "platform/audio/midi_track_walk.h"
 
@@ -13,6 +13,8 @@ namespace {
 
 constexpr size_t kHeaderBytes = 14;
 constexpr size_t kChunkHeadBytes = 8;
+constexpr uint64_t kMicrosPerSecond = 1000000;
+
 uint32_t ReadU32Big(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
@@ -62,78 +64,99 @@ bool Fail(const std::string& reason, std::string* why) {
   return false;
 }
 
-// The player's clock moves in steps of 64 frames: 8 ms at the lowest rate a
-// device gives.
-constexpr uint64_t kPlayerStepMicros = 10000;
-
-// The time at each tick, through the tempo changes of every track, for
-// ticks asked in rising order, as the player keeps it: it takes a tempo
-// change from the tick where the step of its clock that met the change
-// ended, so every event up to there comes at once (a tempo of a few
-// microseconds made a whole piece one step), and the piece goes on from
-// there. Taking the step as the longest there is gives the most events at
-// once and the shortest piece the player can make of the file.
-class TempoMap {
+// The time at each tick, for ticks asked in rising order, through the tempo
+// changes met on the way. Kept exact, as a count of 1/perSecond_ seconds, so
+// that no rounding adds up over a long piece.
+class MidiClock {
  public:
-  TempoMap(std::vector<MidiTempoChange> changes, uint16_t ticksPerQuarter)
-      : changes_(std::move(changes)), ticksPerQuarter_(ticksPerQuarter) {
-    // Of changes at one tick, the player applies the later track's last.
-    std::stable_sort(
-        changes_.begin(), changes_.end(),
-        [](const MidiTempoChange& a, const MidiTempoChange& b) { return a.tick < b.tick; });
+  // The file's division: ticks a quarter note, or (top bit set) SMPTE frames
+  // a second and ticks a frame, which fix the time of a tick for good.
+  bool SetDivision(uint16_t division, std::string* why) {
+    if (division == 0) return Fail("no ticks to a quarter note", why);
+    if ((division & 0x8000) == 0) {
+      perSecond_ = uint64_t{division} * kMicrosPerSecond;
+      return true;
+    }
+    const uint64_t framesPerSecond = 256 - (division >> 8);
+    const uint64_t ticksPerFrame = division & 0xFF;
+    if (ticksPerFrame == 0) return Fail("no ticks to an SMPTE frame", why);
+    smpte_ = true;
+    // 29 stands for the 29.97 frames a second of colour television.
+    perTick_ = framesPerSecond == 29 ? 1001 : 1;
+    perSecond_ = (framesPerSecond == 29 ? 30000 : framesPerSecond) * ticksPerFrame;
+    return true;
   }
 
-  uint64_t MicrosAt(uint64_t tick) {
-    for (; next_ < changes_.size() && changes_[next_].tick <= tick; ++next_) {
-      const MidiTempoChange& change = changes_[next_];
-      fromMicros_ = MicrosFrom(change.tick);
-      fromTick_ = std::max(fromTick_, change.tick + StepTicks());
-      microsPerQuarter_ = change.microsPerQuarter;
-    }
-    return MicrosFrom(tick);
+  // From the tick last asked on; ignored when the division fixes the time.
+  void SetTempo(uint32_t microsPerQuarter) {
+    if (!smpte_) perTick_ = microsPerQuarter;
+  }
+
+  // The time at `tick` in units of which `unitsPerSecond` make a second.
+  uint64_t At(uint64_t tick, uint64_t unitsPerSecond) {
+    elapsed_ += (tick - tick_) * perTick_;
+    tick_ = tick;
+    // In two parts, so that no product leaves 64 bits.
+    return elapsed_ / perSecond_ * unitsPerSecond +
+           elapsed_ % perSecond_ * unitsPerSecond / perSecond_;
   }
 
  private:
-  uint64_t StepTicks() const {
-    return (kPlayerStepMicros * ticksPerQuarter_ + microsPerQuarter_ - 1) / microsPerQuarter_;
-  }
-  uint64_t MicrosFrom(uint64_t tick) const {
-    if (tick <= fromTick_) return fromMicros_;
-    return fromMicros_ + (tick - fromTick_) * microsPerQuarter_ / ticksPerQuarter_;
-  }
-
-  std::vector<MidiTempoChange> changes_;
-  uint64_t ticksPerQuarter_;
-  size_t next_ = 0;
-  uint64_t fromTick_ = 0;
-  uint64_t fromMicros_ = 0;
-  uint64_t microsPerQuarter_ = 500000;  // 120 beats a minute until a track says otherwise
+  bool smpte_ = false;
+  uint64_t perTick_ = 500000;  // 120 beats a minute until a tempo change
+  uint64_t perSecond_ = 1;
+  uint64_t elapsed_ = 0;
+  uint64_t tick_ = 0;
 };
 
-// Holds the events of all the tracks, merged by time, to the burst limit.
-bool TimeEvents(MidiWalked* walked, uint16_t ticksPerQuarter, MidiSummary* summary,
+// The events of `tracks` track chunks, taken in turn from `pos` on; other
+// chunks are passed over.
+bool WalkTracks(const uint8_t* file, size_t size, size_t pos, int tracks, MidiWalked* walked,
                 std::string* why) {
-  std::vector<MidiEvent>& events = walked->events;
-  std::sort(events.begin(), events.end(),
-            [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
-  TempoMap tempo(std::move(walked->tempos), ticksPerQuarter);
-  TempoMap toEnd = tempo;
-  std::vector<uint64_t> micros(events.size());
-  int burst = 0;
-  for (size_t last = 0, first = 0; last < events.size(); ++last) {
-    micros[last] = tempo.MicrosAt(events[last].tick);
-    burst += events[last].weight;
-    while (micros[first] + kMidiBurstMicros <= micros[last]) burst -= events[first++].weight;
-    if (burst > kMaxMidiBurstEvents) {
-      char at[96];
-      std::snprintf(at, sizeof at, "more than %d events within %.1f s, at %.3f s",
-                    kMaxMidiBurstEvents, kMidiBurstMicros / 1e6, micros[last] / 1e6);
-      return Fail(at, why);
+  for (int track = 1; track <= tracks; ++track) {
+    const std::string named = "track " + std::to_string(track);
+    uint32_t length = 0;
+    for (;; pos += kChunkHeadBytes + length) {
+      if (size - pos < kChunkHeadBytes) return Fail(named + " is missing", why);
+      length = ReadU32Big(file + pos + 4);
+      if (length > size - pos - kChunkHeadBytes) return Fail(named + " is cut off", why);
+      if (std::memcmp(file + pos, "MTrk", 4) == 0) break;
     }
+    MidiTrackWalk walk(file + pos + kChunkHeadBytes, length, walked);
+    if (!walk.Run(why)) return Fail(named + ": " + *why, why);
+    walked->trackEnds.push_back(walked->events.size());
+    pos += kChunkHeadBytes + length;
   }
-  summary->notes = walked->notes;
-  summary->micros = toEnd.MicrosAt(walked->endTick);
   return true;
+}
+
+// Merges the tracks, each already in order, into one list in the order the
+// messages are due (of equal ticks, the earlier track's first), and times
+// them: O(n log tracks).
+void MergeTracks(const MidiWalked& walked, MidiClock* clock, int rate, MidiPrepared* piece) {
+  using Head = std::pair<uint64_t, size_t>;  // a track's next tick, and the track
+  std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+  std::vector<size_t> next(walked.trackEnds.size());
+  for (size_t track = 0; track < next.size(); ++track) {
+    next[track] = track == 0 ? 0 : walked.trackEnds[track - 1];
+    if (next[track] < walked.trackEnds[track])
+      heads.emplace(walked.events[next[track]].time, track);
+  }
+  piece->messages.reserve(walked.events.size());
+  while (!heads.empty()) {
+    const size_t track = heads.top().second;
+    heads.pop();
+    MidiMessage message = walked.events[next[track]++];
+    if (next[track] < walked.trackEnds[track])
+      heads.emplace(walked.events[next[track]].time, track);
+    message.time = clock->At(message.time, rate);
+    if (message.status == 0xFF)
+      clock->SetTempo(message.value);
+    else
+      piece->messages.push_back(message);
+  }
+  piece->endFrame = clock->At(walked.endTick, rate);
+  piece->micros = clock->At(walked.endTick, kMicrosPerSecond);
 }
 
 }  // namespace
@@ -146,34 +169,29 @@ bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* leng
   return TracksComplete(data + *offset, *length);
 }
 
-bool CheckMidiEvents(const uint8_t* file, size_t size, MidiSummary* summary, std::string* why) {
-  if (size < kHeaderBytes) return Fail("no MIDI header", why);
-  // The player reads the tracks from where a six-byte header ends.
-  if (ReadU32Big(file + 4) != 6) return Fail("a header longer than the player reads", why);
-  const int tracks = ReadU16Big(file + 10);
-  const uint16_t division = ReadU16Big(file + 12);
-  if (division == 0) return Fail("no ticks to a quarter note", why);
-  if (division & 0x8000) return Fail("time in SMPTE frames, which the player cannot keep", why);
-  if (tracks > kMaxMidiTracks)
-    return Fail("more than " + std::to_string(kMaxMidiTracks) + " tracks", why);
+bool PrepareMidiPiece(const uint8_t* file, size_t size, int rate, MidiPrepared* piece,
+                      std::string* why) {
+  if (size < kHeaderBytes || std::memcmp(file, "MThd", 4) != 0) return Fail("no MIDI header", why);
+  // A longer header than the standard's six bytes is read as far as known.
+  const uint32_t headerLength = ReadU32Big(file + 4);
+  if (headerLength < 6 || headerLength > size - kChunkHeadBytes)
+    return Fail("a damaged header", why);
+  MidiClock clock;
+  if (!clock.SetDivision(ReadU16Big(file + 12), why)) return false;
   MidiWalked walked;
-  size_t pos = kHeaderBytes;
-  for (int track = 1; track <= tracks; ++track) {
-    const std::string named = "track " + std::to_string(track);
-    // The player takes the chunks after the header as the tracks, in turn.
-    if (size - pos < kChunkHeadBytes || std::memcmp(file + pos, "MTrk", 4) != 0)
-      return Fail(named + " is not where the header says", why);
-    const uint32_t length = ReadU32Big(file + pos + 4);
-    if (length > size - pos - kChunkHeadBytes) return Fail(named + " is cut off", why);
-    MidiTrackWalk walk(file + pos + kChunkHeadBytes, length, &walked);
-    if (!walk.Run(why)) return Fail(named + ": " + *why, why);
-    pos += kChunkHeadBytes + length;
-  }
-  return TimeEvents(&walked, division, summary, why);
+  if (!WalkTracks(file, size, kChunkHeadBytes + headerLength, ReadU16Big(file + 10), &walked, why))
+    return false;
+  *piece = MidiPrepared{};
+  MergeTracks(walked, &clock, rate, piece);
+  piece->sysex = std::move(walked.sysex);
+  piece->sysexBytes = std::move(walked.sysexBytes);
+  piece->notes = walked.notes;
+  piece->rate = rate;
+  return true;
 }
 
-bool MidiPieceLoops(const MidiSummary& summary) {
-  return summary.notes > 0 && summary.micros >= kMinMidiLoopMicros;
+bool MidiPieceLoops(const MidiPrepared& piece) {
+  return piece.notes > 0 && piece.micros >= kMinMidiLoopMicros;
 }
 
 }  // namespace kit

@@ -1,16 +1,14 @@
-// Reading a standard MIDI file before the synthesiser may have it: finding
-// it (bare or in a RIFF wrapper), its chunks, and then every event.
-//
-// The synthesiser's player drops a whole file at the first event it cannot
-// read, and starts a looping piece over the moment it ends: a file it could
-// not read, or a piece that lasts no time, looped inside one render call for
-// ever. So each event is read here as that player reads it, and the piece is
-// held to limits that keep every render call short.
+// Reading a standard MIDI file (bare or in a RIFF wrapper) into a piece the
+// sequencer plays: every channel and system-exclusive message of every
+// track, merged into the order they are due, each with its time in the
+// synthesiser's frames. What would crash, hang or eat memory is refused with
+// the reason; everything else plays.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -19,38 +17,52 @@ namespace kit {
 // header is bad or a chunk runs past the end.
 bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* length);
 
-// The player reads no more tracks than this.
-constexpr int kMaxMidiTracks = 127;
-// Every event is kept in memory, and read again at each loop.
+// Every event is kept in memory while the piece plays.
 constexpr size_t kMaxMidiEvents = 500000;
-// System-exclusive and meta data together, copied again at each loop too.
+// System-exclusive and meta data together.
 constexpr size_t kMaxMidiDataBytes = size_t{1} << 20;
-// A track's length; keeps the player's count of ticks far from overflowing.
+// A track's length; keeps the piece's times far from overflowing.
 constexpr uint64_t kMaxMidiTicks = uint64_t{1} << 28;
-// The events due within any kMidiBurstMicros of the piece, where a
-// system-exclusive one counts kMidiSysexWeight times (it may reset the whole
-// synthesiser).
-constexpr uint64_t kMidiBurstMicros = 100000;
-constexpr int kMaxMidiBurstEvents = 1000;
-constexpr int kMidiSysexWeight = 16;
-// A looping piece shorter than this would be started over by the player
-// many times a frame.
+// A looping piece shorter than this would be started over many times a
+// frame.
 constexpr uint64_t kMinMidiLoopMicros = 50000;
 
-// What the walk over the events found.
-struct MidiSummary {
-  size_t notes = 0;  // notes struck
-  // The shortest time the player may take from the start to the last event
-  // it keeps, at the piece's tempos.
-  uint64_t micros = 0;
+// A message for the synthesiser, at its time.
+struct MidiMessage {
+  uint64_t time;  // ticks from the start while walked; frames once prepared
+  // A system-exclusive message's entry in MidiPrepared::sysex; a tempo
+  // change's microseconds a quarter note.
+  uint32_t value;
+  uint8_t status;   // a channel message's, 0xF0, or 0xFF for a tempo change
+  uint8_t data[2];  // a channel message's data bytes
 };
 
-// Walks every event of the tracks the header names in `file`, a standard
-// MIDI file that FindMidiFile found. False, with the reason in `why`, at an
-// event the player cannot read or past one of the limits above.
-bool CheckMidiEvents(const uint8_t* file, size_t size, MidiSummary* summary, std::string* why);
+// A system-exclusive message's bytes in MidiPrepared::sysexBytes, without
+// its F0 and F7.
+struct MidiSysex {
+  uint32_t at;
+  uint32_t length;
+};
+
+// A piece ready to play at `rate` frames a second.
+struct MidiPrepared {
+  std::vector<MidiMessage> messages;  // in the order they are due
+  std::vector<MidiSysex> sysex;
+  std::vector<uint8_t> sysexBytes;
+  uint64_t endFrame = 0;  // where a loop goes back to the start
+  uint64_t micros = 0;    // the same, in microseconds
+  size_t notes = 0;       // notes struck
+  int rate = 0;
+};
+
+// Walks every track of `file`, a standard MIDI file that FindMidiFile found,
+// in time linear in its size. False, with the reason in `why`, at damage
+// (an event cut off, a data byte without a status before it, a number of
+// more than four bytes, a tempo of 0) or past one of the limits above.
+bool PrepareMidiPiece(const uint8_t* file, size_t size, int rate, MidiPrepared* piece,
+                      std::string* why);
 
 // Whether the piece may loop: it strikes a note and lasts kMinMidiLoopMicros.
-bool MidiPieceLoops(const MidiSummary& summary);
+bool MidiPieceLoops(const MidiPrepared& piece);
 
 }  // namespace kit

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/audio/midi_file.h"
-#include "platform/audio/midi_synth.h"
 
 namespace kit {
 
@@ -35,24 +34,16 @@ std::string FindSoundFont() {
 }
 
 std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, bool loop,
-                                          const std::string& soundFont, std::string* why) {
+                                          const std::string& soundFont, MidiVerdict verdict,
+                                          std::string* why) {
   size_t offset = 0;
   size_t length = 0;
   if (!FindMidiFile(bytes.data(), bytes.size(), &offset, &length)) {
     *why = "truncated or damaged MIDI file";
     return nullptr;
   }
-  const uint8_t* file = bytes.data() + offset;
-  MidiSummary summary;
-  if (!CheckMidiEvents(file, length, &summary, why)) return nullptr;
-  if (loop && !MidiPieceLoops(summary)) {
-    loop = false;
-    *why = summary.notes == 0 ? "it strikes no note" : "it lasts almost no time";
-  }
-  auto piece = std::make_unique<MidiPiece>();
-  if (!piece->Start(std::vector<uint8_t>(file, file + length), loop, soundFont, rate, why))
-    return nullptr;
-  return piece;
+  if (!WantSoundFont(soundFont, rate, why)) return nullptr;
+  return StartMidiPiece(std::move(bytes), offset, length, loop, std::move(verdict), why);
 }
 
 }  // namespace kit

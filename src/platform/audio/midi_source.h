@@ -2,6 +2,11 @@
 // with a General MIDI soundfont.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/midi_synth.h"
 #include "platform/audio/pcm_source.h"
 
 namespace kit {
@@ -15,12 +20,14 @@ void OverrideSoundFont(const std::string& path);
 
 // The file played once, or over and over without a gap when `loop` is set,
 // on the synthesiser the kit keeps for the run (midi_synth.h); once
-// through, it reads on until the last notes have died away. Null, with the
-// reason in `why`, when the file is damaged, is beyond the limits of
-// midi_file.h or the soundfont cannot be had; a soundfont still being read
-// leaves the piece silent until it is in. A piece asked to loop that
-// strikes no note or lasts almost no time plays once, and `why` says why.
+// through, it reads on until the last notes have died away. The caller's
+// thread only checks the file's chunks and asks for the soundfont: the
+// worker prepares the piece, and tells `verdict` when the piece stays
+// silent, being damaged or beyond the limits of midi_file.h, or plays once,
+// striking no note or lasting almost no time. Null, with the reason in
+// `why`, when the chunks are damaged or the soundfont cannot be had.
 std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, bool loop,
-                                          const std::string& soundFont, std::string* why);
+                                          const std::string& soundFont, MidiVerdict verdict,
+                                          std::string* why);
 
 }  // namespace kit

@@ -1,20 +1,25 @@
-// The General MIDI synthesiser the kit keeps for the whole run. Its
-// soundfont (a General MIDI one runs to 150 MB) is read once, by a worker
-// thread that the first MIDI piece starts, so that no frame waits for it;
-// every later piece starts at once on the same synthesiser.
+// The General MIDI synthesiser the kit keeps for the whole run, and the
+// pieces played on it. Its soundfont (a General MIDI one runs to 150 MB) is
+// read once, on the synth worker (synth_worker.h), so that no frame waits
+// for it; every later piece starts at once on the same synthesiser. Each
+// piece is prepared on the worker too (midi_file.h), and starts once both
+// it and the soundfont are ready.
 //
 // One piece sounds through it at a time: the one started last. A piece that
 // a later one has taken over from reads as ended.
 //
-// Threads: pieces are started and dropped on the game thread, and read on
-// the side that feeds the streams; the loading thread only hands over what
-// it made. Starting and dropping a piece only mark which one sounds, under a
-// lock never held across a call into the synthesiser. Only reading calls
-// into it, under a lock of its own that a reader finds taken only while
-// another thread reads: it then has nothing yet rather than wait.
+// Threads: pieces are started and dropped on the game thread, prepared on
+// the worker, and read on the side that feeds the streams; the worker only
+// hands over what it made. Starting and dropping a piece only mark which
+// one sounds, under a lock never held across a call into the synthesiser.
+// Only reading calls into it, under a lock of its own that a reader finds
+// taken only while another thread reads: it then has nothing yet rather
+// than wait.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,44 +27,31 @@
 
 namespace kit {
 
-class MidiPiece final : public PcmSource {
- public:
-  MidiPiece() = default;
-  MidiPiece(const MidiPiece&) = delete;
-  MidiPiece& operator=(const MidiPiece&) = delete;
+// Told on the worker once a piece is prepared, when there is something to
+// say: why it stays silent (`refused`), or why a looping piece plays once.
+using MidiVerdict = std::function<void(bool refused, const std::string& why)>;
 
-  // Takes the synthesiser over for `file` (a standard MIDI file), played
-  // once or, with `loop`, over and over. The synthesiser is made, and
-  // `soundFont` read into it, when it does not hold that soundfont yet.
-  // False, with the reason in `why`, when that soundfont cannot be had.
-  bool Start(std::vector<uint8_t> file, bool loop, const std::string& soundFont, int rate,
-             std::string* why);
-  // Lets the synthesiser go: the next piece read starts it afresh.
-  ~MidiPiece() override;
+// Asks for the soundfont at `soundFont`: unless the synthesiser holds it or
+// is reading it, the worker starts reading it into a new synthesiser at
+// `rate` frames a second. False, with the reason in `why`, when it is not
+// there or could not be read before. Any thread.
+bool WantSoundFont(const std::string& soundFont, int rate, std::string* why);
 
-  int Channels() const override { return 2; }
-  // The synthesiser's rate.
-  int Rate() const override { return rate_; }
-  // kNotYet while the soundfont is being read or another thread reads; 0 at
-  // the end or once a later piece has taken over; -1 when the soundfont
-  // could not be read after all.
-  int Read(float* out, int frames) override;
-  // False: the synthesiser loops a looping piece itself, so a piece that
-  // reads as ended plays once or has been taken over.
-  bool Rewind() override { return false; }
+// Takes the synthesiser over for the standard MIDI file at
+// bytes[offset, offset + length), which the worker prepares; played once or,
+// with `loop`, over and over. Null, with the reason in `why`, when no worker
+// could start.
+std::unique_ptr<PcmSource> StartMidiPiece(std::vector<uint8_t> bytes, size_t offset, size_t length,
+                                          bool loop, MidiVerdict verdict, std::string* why);
 
- private:
-  bool PlayFromStart();
+// Waits until the soundfont asked for and every piece started have been
+// prepared; true when the synthesiser holds a soundfont. For tests, which
+// must hear a piece from its first frame.
+bool WaitForMidi();
 
-  std::vector<uint8_t> file_;
-  bool loop_ = false;
-  uint64_t id_ = 0;
-  int rate_ = 0;
-  int tailFrames_ = 0;
-};
-
-// Waits while a soundfont is being read; true when the synthesiser holds
-// one. For tests, which must hear a piece from its first frame.
-bool WaitForSoundFont();
+// For tests: the soundfont asked for last (held, being read or failed), and
+// the pieces whose preparation has not ended.
+std::string SoundFontAskedFor();
+size_t MidiPiecesBeingPrepared();
 
 }  // namespace kit

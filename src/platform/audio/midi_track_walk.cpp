@@ -1,24 +1,13 @@
 #include "platform/audio/midi_track_walk.h"
 
-#include "platform/audio/midi_file.h"
-
 namespace kit {
 
 namespace {
 
 constexpr uint8_t kEndOfTrack = 0x2F;
 constexpr uint8_t kSetTempo = 0x51;
-
-// Meta events whose length the player insists on: any other drops the file.
-struct FixedMeta {
-  uint8_t type;
-  uint32_t length;
-};
-constexpr FixedMeta kFixedMetas[] = {
-    {kEndOfTrack, 0}, {kSetTempo, 3}, {0x54, 5},  // SMPTE offset
-    {0x58, 4},                                    // time signature
-    {0x59, 2},                                    // key signature
-};
+constexpr uint32_t kTempoLength = 3;
+constexpr uint8_t kEndOfExclusive = 0xF7;
 
 bool Fail(const std::string& reason, std::string* why) {
   *why = reason;
@@ -35,12 +24,8 @@ bool MidiTrackWalk::Run(std::string* why) {
     if (tick_ > kMaxMidiTicks)
       return Fail("longer than " + std::to_string(kMaxMidiTicks) + " ticks", why);
     if (!NextEvent(why)) return false;
-    if (walked_->events.size() > kMaxMidiEvents)
+    if (++walked_->eventCount > kMaxMidiEvents)
       return Fail("more than " + std::to_string(kMaxMidiEvents) + " events", why);
-    if (walked_->dataBytes > kMaxMidiDataBytes)
-      return Fail("more than " + std::to_string(kMaxMidiDataBytes) +
-                      " bytes of system-exclusive and meta data",
-                  why);
   }
   return true;
 }
@@ -54,34 +39,43 @@ bool MidiTrackWalk::NextEvent(std::string* why) {
     status = running_;
   }
   if (status < 0xF0) return ChannelMessage(status, why);
-  // After these the player takes a data byte for another of them, not for
-  // the channel message before.
+  // After these a data byte continues no status.
   running_ = 0;
-  if (status == 0xF0) return SystemExclusive(why);
+  if (status == 0xF0 || status == kEndOfExclusive)
+    return SystemExclusive(status == kEndOfExclusive, why);
   if (status == 0xFF) return Meta(why);
-  return Fail("a status byte the player cannot read", why);
+  return Fail("a status byte no MIDI file holds", why);
 }
 
 bool MidiTrackWalk::ChannelMessage(uint8_t status, std::string* why) {
   running_ = status;
   const int type = status & 0xF0;
   const int count = type == 0xC0 || type == 0xD0 ? 1 : 2;
-  uint8_t data[2] = {};
+  MidiMessage message{tick_, 0, status, {0, 0}};
   for (int i = 0; i < count; ++i)
-    if (!Byte(&data[i]) || data[i] >= 0x80) return Fail("a damaged channel message", why);
-  if (type == 0x90 && data[1] > 0) ++walked_->notes;
-  Add(1);
-  Keep();
+    if (!Byte(&message.data[i]) || message.data[i] >= 0x80)
+      return Fail("a damaged channel message", why);
+  if (type == 0x90 && message.data[1] > 0) ++walked_->notes;
+  Add(message);
   return true;
 }
 
-bool MidiTrackWalk::SystemExclusive(std::string* why) {
+// An escaped one (F7) carries bytes to be sent as they stand: the rest of a
+// message sent in parts, or real-time messages. The synthesiser takes
+// neither, so it is stepped over.
+bool MidiTrackWalk::SystemExclusive(bool escaped, std::string* why) {
   uint32_t length = 0;
   if (!Number(&length) || length > size_ - pos_)
     return Fail("a system-exclusive message longer than its track", why);
+  if (!TakeData(length, why)) return false;
+  const uint8_t* bytes = data_ + pos_;
   pos_ += length;
-  walked_->dataBytes += length;
-  Add(kMidiSysexWeight);
+  if (escaped) return true;
+  if (length > 0 && bytes[length - 1] == kEndOfExclusive) --length;
+  const auto at = static_cast<uint32_t>(walked_->sysexBytes.size());
+  walked_->sysexBytes.insert(walked_->sysexBytes.end(), bytes, bytes + length);
+  Add({tick_, static_cast<uint32_t>(walked_->sysex.size()), 0xF0, {0, 0}});
+  walked_->sysex.push_back({at, length});
   return true;
 }
 
@@ -90,21 +84,31 @@ bool MidiTrackWalk::Meta(std::string* why) {
   uint32_t length = 0;
   if (!Byte(&type) || !Number(&length) || length > size_ - pos_)
     return Fail("a meta event longer than its track", why);
+  if (!TakeData(length, why)) return false;
   const uint8_t* payload = data_ + pos_;
   pos_ += length;
-  for (const FixedMeta& fixed : kFixedMetas)
-    if (fixed.type == type && fixed.length != length)
-      return Fail("a meta event of the wrong length", why);
-  if (type == kSetTempo) {
+  // A tempo of another length tells no tempo: it is passed over, as are
+  // the meta events the synthesiser has no use for.
+  if (type == kSetTempo && length == kTempoLength) {
     const uint32_t micros = uint32_t{payload[0]} << 16 | payload[1] << 8 | payload[2];
     if (micros == 0) return Fail("a tempo of 0", why);
-    walked_->tempos.push_back({tick_, micros});
+    Add({tick_, micros, 0xFF, {0, 0}});
   }
-  ended_ = type == kEndOfTrack;
-  walked_->dataBytes += length;
-  Add(1);
-  if (ended_ || type == kSetTempo) Keep();
+  if (type == kEndOfTrack) {
+    ended_ = true;
+    Keep();
+  }
   return true;
+}
+
+// Counts `length` bytes of system-exclusive or meta data against the limit,
+// before any of them is copied.
+bool MidiTrackWalk::TakeData(uint32_t length, std::string* why) {
+  walked_->dataBytes += length;
+  if (walked_->dataBytes <= kMaxMidiDataBytes) return true;
+  return Fail(
+      "more than " + std::to_string(kMaxMidiDataBytes) + " bytes of system-exclusive and meta data",
+      why);
 }
 
 bool MidiTrackWalk::Byte(uint8_t* value) {
@@ -113,7 +117,7 @@ bool MidiTrackWalk::Byte(uint8_t* value) {
   return true;
 }
 
-// A variable-length number: the player reads at most four bytes of one.
+// A variable-length number: the standard allows at most four bytes.
 bool MidiTrackWalk::Number(uint32_t* value) {
   *value = 0;
   for (int i = 0; i < 4; ++i) {

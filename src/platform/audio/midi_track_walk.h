@@ -1,5 +1,4 @@
-// One track of a standard MIDI file read event by event, as the
-// synthesiser's player reads it (midi_file.h says why).
+// One track of a standard MIDI file read event by event (midi_file.h).
 #pragma once
 
 #include <algorithm>
@@ -8,51 +7,48 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/midi_file.h"
+
 namespace kit {
-
-// An event's tick from the start of its track, and what it counts towards
-// a burst.
-struct MidiEvent {
-  uint64_t tick;
-  int weight;
-};
-
-struct MidiTempoChange {
-  uint64_t tick;
-  uint32_t microsPerQuarter;
-};
 
 // What the tracks hold, in the order walked.
 struct MidiWalked {
-  std::vector<MidiEvent> events;
-  std::vector<MidiTempoChange> tempos;
+  // Every track's channel messages, system-exclusive messages and tempo
+  // changes, at their ticks: the tracks one after another, each in order.
+  std::vector<MidiMessage> events;
+  std::vector<size_t> trackEnds;  // where each track's events end
+  std::vector<MidiSysex> sysex;
+  std::vector<uint8_t> sysexBytes;
+  size_t eventCount = 0;  // meta events too
   size_t notes = 0;
   size_t dataBytes = 0;
-  // The last tick of an event the player surely keeps (a channel message, a
-  // tempo change or a track's end): it drops most meta events, and with them
-  // the time before them when nothing follows.
+  // The tick of the last message for the synthesiser, tempo change or
+  // track's end: meta events after those do not make a piece longer.
   uint64_t endTick = 0;
 };
 
-// One track's events, read as the player reads them.
+// One track's events.
 class MidiTrackWalk {
  public:
   MidiTrackWalk(const uint8_t* data, size_t size, MidiWalked* walked)
       : data_(data), size_(size), walked_(walked) {}
 
   // Up to the end of the track, or of its chunk when it has none. False,
-  // with the reason in `why`, at the first event the player cannot read or
-  // past a limit.
+  // with the reason in `why`, at the first damaged event or past a limit.
   bool Run(std::string* why);
 
  private:
   bool NextEvent(std::string* why);
   bool ChannelMessage(uint8_t status, std::string* why);
-  bool SystemExclusive(std::string* why);
+  bool SystemExclusive(bool escaped, std::string* why);
   bool Meta(std::string* why);
+  bool TakeData(uint32_t length, std::string* why);
   bool Byte(uint8_t* value);
   bool Number(uint32_t* value);
-  void Add(int weight) { walked_->events.push_back({tick_, weight}); }
+  void Add(const MidiMessage& message) {
+    walked_->events.push_back(message);
+    Keep();
+  }
   void Keep() { walked_->endTick = std::max(walked_->endTick, tick_); }
 
   const uint8_t* data_;

@@ -7,8 +7,10 @@
 
 #include "platform/audio/damage_log.h"
 #include "platform/audio/midi_source.h"
+#include "platform/audio/music_folder.h"
 #include "platform/audio/sound.h"
 #include "platform/audio/sound_cache.h"
+#include "platform/audio/synth_worker.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -56,13 +58,47 @@ void FeedUntilStopped() {
   }
 }
 
-std::unique_ptr<PcmSource> OpenMidi(std::vector<uint8_t> bytes, bool loop, std::string* why) {
+// Music is opened again at every play: each file that cannot play, or
+// cannot loop, is named once. Any thread.
+void LogCannotPlay(const std::string& gamePath, const std::string& searched,
+                   const std::string& why) {
+  LogOnce("music " + searched, "cannot play music \"%s\": %s; it stays silent", gamePath.c_str(),
+          why.c_str());
+}
+
+void LogPlaysOnce(const std::string& gamePath, const std::string& searched,
+                  const std::string& why) {
+  LogOnce("once " + searched, "music \"%s\" cannot loop: %s; it plays once", gamePath.c_str(),
+          why.c_str());
+}
+
+// The worker prepares the piece and says what it found. Damage inside a
+// MIDI file's events is all found there, before the piece plays, so it is
+// not watched for while playing.
+std::unique_ptr<PcmSource> OpenMidi(std::vector<uint8_t> bytes, bool loop,
+                                    const std::string& gamePath, const std::string& searched,
+                                    std::string* why) {
   std::string soundFont = FindSoundFont();
   if (soundFont.empty()) {
     *why = "no General MIDI soundfont is installed";
     return nullptr;
   }
-  return OpenMidiSource(std::move(bytes), SoundRate(), loop, soundFont, why);
+  auto verdict = [gamePath, searched](bool refused, const std::string& found) {
+    if (refused)
+      LogCannotPlay(gamePath, searched, found);
+    else
+      LogPlaysOnce(gamePath, searched, found);
+  };
+  return OpenMidiSource(std::move(bytes), SoundRate(), loop, soundFont, verdict, why);
+}
+
+std::unique_ptr<PcmSource> OpenSource(std::vector<uint8_t> bytes, bool loop,
+                                      const std::string& gamePath, const std::string& searched,
+                                      std::string* why) {
+  if (SniffSoundFormat(bytes.data(), bytes.size()) == SoundFormat::kMidi)
+    return OpenMidi(std::move(bytes), loop, gamePath, searched, why);
+  std::unique_ptr<PcmSource> source = OpenPcmSource(std::move(bytes), why);
+  return source ? LogDamageWhilePlaying(std::move(source), gamePath, searched) : nullptr;
 }
 
 }  // namespace
@@ -86,21 +122,13 @@ int SoundRate() {
 std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
   std::vector<uint8_t> bytes;
   if (!path || !ReadGameFileBytes(path, "music", &bytes)) return nullptr;
-  std::string why;
-  std::unique_ptr<PcmSource> source =
-      SniffSoundFormat(bytes.data(), bytes.size()) == SoundFormat::kMidi
-          ? OpenMidi(std::move(bytes), loop, &why)
-          : OpenPcmSource(std::move(bytes), &why);
   const std::string searched = ResolveGamePath(path);
+  std::string why;
+  std::unique_ptr<PcmSource> source = OpenSource(std::move(bytes), loop, path, searched, &why);
   if (!source) {
-    // Music is opened again at every play: each bad file is named once.
-    LogOnce("music " + searched, "cannot play music \"%s\": %s; it stays silent", path,
-            why.c_str());
+    LogCannotPlay(path, searched, why);
     return nullptr;
   }
-  if (!why.empty())
-    LogOnce("once " + searched, "music \"%s\" cannot loop: %s; it plays once", path, why.c_str());
-  source = LogDamageWhilePlaying(std::move(source), path, searched);
   auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
   // A head start decoded here lets it start at once, before the feeding
   // thread runs.
@@ -108,9 +136,24 @@ std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
   return stream;
 }
 
+void PrepareMusicFolder(const char* folder) {
+  const std::string soundFont = FindSoundFont();
+  if (soundFont.empty()) return;
+  // Resolved here: the start directory belongs to the game thread.
+  const std::string hostFolder = ResolveGamePath(folder);
+  const int rate = SoundRate();
+  RunOnSynthWorker([hostFolder, soundFont, rate] {
+    size_t looked = 0;
+    std::string why;
+    if (!SynthWorkerStopping() && FolderHoldsMidi(hostFolder, &looked))
+      WantSoundFont(soundFont, rate, &why);
+  });
+}
+
 void StartSound() {
   SoundEngine& engine = Engine();
   Backend* backend = ActiveBackend();
+  StartSynthWorker();
   engine.mixer.SetGameThread(std::this_thread::get_id());
   if (!backend) {
     LogLine("no backend: the game runs without sound");
@@ -133,6 +176,9 @@ void StartSound() {
 
 void StopSound() {
   SoundEngine& engine = Engine();
+  // First: no job of the worker may outlive the device and the sound system
+  // it ran beside.
+  StopSynthWorker();
   if (engine.deviceOpen && ActiveBackend()) ActiveBackend()->CloseAudio();
   engine.deviceOpen = false;
   if (engine.feeder.joinable()) {

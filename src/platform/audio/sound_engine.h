@@ -41,5 +41,8 @@ int SoundRate();
 // Opens the music or file-sound stream of a game file: Ogg, WAV, MP3 or
 // MIDI, told by content. Null after one log line when it cannot play.
 std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop);
+// Looks at the game folder's music files on the synth worker: when one is
+// a standard MIDI file, the soundfont is read from now on.
+void PrepareMusicFolder(const char* folder);
 
 }  // namespace kit

@@ -115,3 +115,7 @@ int SetMusicVolume(int volume) {
   kit::RequestedMusic().volume = std::clamp(volume, 0, 255);
   return 0;
 }
+
+void PrepareMusicFolder(const char* folder) {
+  if (folder) kit::PrepareMusicFolder(folder);
+}
