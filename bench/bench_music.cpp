@@ -72,20 +72,20 @@ void StartTracks(benchmark::State& state, const char* first, const char* second)
 void BM_MidiStart(benchmark::State& state) {
   StartTracks(state, "Resource\\Bgm\\05.bgm", "Resource\\Bgm\\21.bgm");
 }
-BENCHMARK(BM_MidiStart)->Unit(benchmark::kMillisecond);
+// A fixed count: the timed start is short and the untimed preparation long.
+BENCHMARK(BM_MidiStart)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_OggStart(benchmark::State& state) {
   StartTracks(state, "Resource\\Bgm\\01.bgm", "Resource\\Bgm\\03.bgm");
 }
-BENCHMARK(BM_OggStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OggStart)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The 1.9 MB file of 475,200 note messages, started in turn with a small
-// piece: what the game's frame pays is reading the file and checking its
-// chunks.
+// The 1.9 MB file of 475,200 note messages, started again and again: what
+// the game's frame pays is a look at its first bytes; the worker reads it.
 void BM_FloodStart(benchmark::State& state) {
   StartTracks(state, "flood.mid", "flood.mid");
 }
-BENCHMARK(BM_FloodStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodStart)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The worker's preparation of that file: walking its events, merging the
 // tracks and timing every message.

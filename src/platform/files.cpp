@@ -136,16 +136,9 @@ bool kit::ReadGameFileBytes(const char* gamePath, const char* what, std::vector<
 namespace {
 
 template <class Bytes>
-bool ReadWholeGameFile(const char* gamePath, Bytes* out, std::string* resolved,
-                       std::string* problem) {
-  using kit::OpenRegularFile, kit::ResolveGamePath;
+bool ReadWholeHostFile(const std::string& hostPath, Bytes* out, std::string* problem) {
   out->clear();
-  *resolved = ResolveGamePath(gamePath);
-  if (resolved->empty()) {
-    *problem = kOutsideGameFolder;
-    return false;
-  }
-  const int fd = OpenRegularFile(*resolved, O_RDONLY, problem);
+  const int fd = kit::OpenRegularFile(hostPath, O_RDONLY, problem);
   if (fd < 0) return false;
   off_t size = 0;
   *problem = SizeProblem(fd, &size);
@@ -163,6 +156,18 @@ bool ReadWholeGameFile(const char* gamePath, Bytes* out, std::string* resolved,
   return true;
 }
 
+template <class Bytes>
+bool ReadWholeGameFile(const char* gamePath, Bytes* out, std::string* resolved,
+                       std::string* problem) {
+  out->clear();
+  *resolved = kit::ResolveGamePath(gamePath);
+  if (resolved->empty()) {
+    *problem = kOutsideGameFolder;
+    return false;
+  }
+  return ReadWholeHostFile(*resolved, out, problem);
+}
+
 }  // namespace
 
 bool kit::ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out,
@@ -173,4 +178,9 @@ bool kit::ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out,
 bool kit::ReadGameFileUnlogged(const char* gamePath, FileBytes* out, std::string* resolved,
                                std::string* problem) {
   return ReadWholeGameFile(gamePath, out, resolved, problem);
+}
+
+bool kit::ReadHostFileUnlogged(const std::string& hostPath, std::vector<uint8_t>* out,
+                               std::string* problem) {
+  return ReadWholeHostFile(hostPath, out, problem);
 }

@@ -31,6 +31,11 @@ bool ReadGameFileBytes(const char* gamePath, const char* what, std::vector<uint8
 // directory). Any thread may call it.
 bool ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out, std::string* resolved,
                           std::string* problem);
+// As ReadGameFileUnlogged, for a game file already resolved to its host
+// path (ResolveGamePath): for a thread that reads what the game thread
+// found.
+bool ReadHostFileUnlogged(const std::string& hostPath, std::vector<uint8_t>* out,
+                          std::string* problem);
 // A file's bytes in the pictures' memory, for a picture file: its pages are
 // in already, and the bytes are not zeroed before they are read.
 using FileBytes = std::vector<uint8_t, PictureAllocator<uint8_t>>;

@@ -237,16 +237,22 @@ TEST_F(SoundKit, MusicLoopsIsReplacedStopsAndTakesItsVolume) {
 }
 
 // Every scene change plays its music again: a bad piece is named once a run.
+// A missing file or a damaged recording is refused at once; a MIDI file is
+// read on the kit's worker, which finds its damage there.
 TEST_F(SoundKit, MusicThatCannotPlayStopsTheOldPieceAndLogsOnce) {
   Write("Resource/Bgm/01.bgm", sound_fixtures::MakeWav(kLongTone, 16));
+  Write("Resource/Bgm/08.bgm", std::vector<uint8_t>{'O', 'g', 'g', 'S', 0, 0});
   Write("Resource/Bgm/09.bgm", std::vector<uint8_t>{'M', 'T', 'h', 'd', 0, 0});
   PlayMusicFile("Resource\\Bgm\\01.bgm", PLAY_LOOP);
   for (int play = 0; play < 3; ++play) {
-    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\09.bgm", PLAY_LOOP), -1);
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\08.bgm", PLAY_LOOP), -1);
     EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\99.bgm", PLAY_LOOP), -1);
+    EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\09.bgm", PLAY_LOOP), 0);
+    kit::WaitForMidi();
   }
-  EXPECT_EQ(LogLinesNaming("09.bgm"), 1);
-  EXPECT_EQ(LogLinesNaming("99.bgm"), 1);
+  for (const char* name : {"08.bgm", "09.bgm", "99.bgm"})
+    EXPECT_EQ(LogLinesNaming(name), 1) << name;
+  EXPECT_NE(LogLineNaming("09.bgm").find("truncated or damaged MIDI file"), std::string::npos);
   EXPECT_EQ(Loudness(100), 0.0);
 }
 
@@ -317,11 +323,14 @@ TEST_F(SoundKit, HostileMidiMusicIsRefusedWithOneLineEach) {
   const auto hostile = midi_fixtures::HostileFiles();
   auto name = [](size_t i) { return "h" + std::to_string(i) + ".bgm"; };
   for (size_t i = 0; i < hostile.size(); ++i) Write("Resource/Bgm/" + name(i), hostile[i].bytes);
-  for (int play = 0; play < 3; ++play)
-    for (size_t i = 0; i < hostile.size(); ++i)
+  for (int play = 0; play < 3; ++play) {
+    for (size_t i = 0; i < hostile.size(); ++i) {
       EXPECT_EQ(PlayMusicFile(("Resource\\Bgm\\" + name(i)).c_str(), PLAY_LOOP), 0)
           << hostile[i].name;
-  kit::WaitForMidi();
+      // A piece replaced before the worker comes to it is never looked at.
+      kit::WaitForMidi();
+    }
+  }
   EXPECT_EQ(Loudness(200), 0.0);
   for (size_t i = 0; i < hostile.size(); ++i) {
     SCOPED_TRACE(hostile[i].name);
@@ -399,6 +408,42 @@ TEST_F(SoundKit, ALargeMidiFileIsPreparedOffTheGameThread) {
   ASSERT_TRUE(kit::WaitForMidi());
   EXPECT_EQ(kit::MidiPiecesBeingPrepared(), 0u);
   EXPECT_GT(Loudness(500), 0.003);
+  kit::OverrideSoundFont("");
+}
+
+// Music changed again before the worker came to a piece: that piece is
+// never read or prepared, so quick changes leave the worker no queue.
+TEST_F(SoundKit, APieceReplacedBeforeTheWorkerCameToItIsNeverRead) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  kit::OverrideSoundFont(FreshSoundFont("replaced.sf2"));
+  Write("Resource/Bgm/21.bgm", {'M', 'T', 'h', 'd', 0, 0});
+  Write("Resource/Bgm/22.bgm", sound_fixtures::MakeMidi(1.0));
+  kit::HoldSynthWorker(true);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\22.bgm", PLAY_LOOP), 0);
+  kit::WaitUntilSynthWorkerHeld();
+  kit::HoldSynthWorker(false);
+  ASSERT_TRUE(kit::WaitForMidi());
+  EXPECT_EQ(LogLinesNaming("21.bgm"), 0) << ReadLog();
+  EXPECT_GT(Loudness(500), 0.003);
+  kit::OverrideSoundFont("");
+}
+
+// Nor does it read more of the file than its first bytes: the worker reads
+// it, as it is by then.
+TEST_F(SoundKit, AMidiFileIsReadOnTheWorker) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  kit::OverrideSoundFont(FreshSoundFont("worker.sf2"));
+  Write("Resource/Bgm/22.bgm", sound_fixtures::MakeMidi(1.0));
+  kit::HoldSynthWorker(true);
+  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\22.bgm", PLAY_LOOP), 0);
+  kit::WaitUntilSynthWorkerHeld();
+  Write("Resource/Bgm/22.bgm", {'M', 'T', 'h', 'd', 0, 0});
+  kit::HoldSynthWorker(false);
+  kit::WaitForMidi();
+  EXPECT_NE(LogLineNaming("22.bgm").find("truncated or damaged MIDI file"), std::string::npos)
+      << ReadLog();
+  EXPECT_EQ(Loudness(200), 0.0);
   kit::OverrideSoundFont("");
 }
 

@@ -1,12 +1,19 @@
 #include "platform/audio/midi_source.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/audio/midi_file.h"
+#include "platform/files.h"
 
 namespace kit {
 
 namespace {
+
+// "MThd", or "RIFF", a length and "RMID".
+constexpr size_t kMidiSniffBytes = 12;
 
 constexpr const char* kSoundFonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
@@ -39,11 +46,38 @@ std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, 
   size_t offset = 0;
   size_t length = 0;
   if (!FindMidiFile(bytes.data(), bytes.size(), &offset, &length)) {
-    *why = "truncated or damaged MIDI file";
+    *why = kDamagedMidiChunks;
     return nullptr;
   }
   if (!WantSoundFont(soundFont, rate, why)) return nullptr;
-  return StartMidiPiece(std::move(bytes), offset, length, loop, std::move(verdict), why);
+  auto kept = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
+  auto fetch = [kept](std::vector<uint8_t>* out, std::string*) {
+    *out = std::move(*kept);
+    return true;
+  };
+  return StartMidiPiece(std::move(fetch), loop, std::move(verdict), why);
+}
+
+std::unique_ptr<PcmSource> OpenMidiFile(const std::string& hostPath, int rate, bool loop,
+                                        const std::string& soundFont, MidiVerdict verdict,
+                                        std::string* why) {
+  if (!WantSoundFont(soundFont, rate, why)) return nullptr;
+  auto fetch = [hostPath](std::vector<uint8_t>* out, std::string* problem) {
+    return ReadHostFileUnlogged(hostPath, out, problem);
+  };
+  return StartMidiPiece(std::move(fetch), loop, std::move(verdict), why);
+}
+
+bool IsMidiFile(const std::string& hostPath) {
+  std::string problem;
+  const int fd = OpenRegularFile(hostPath, O_RDONLY, &problem);
+  if (fd < 0) return false;
+  uint8_t head[kMidiSniffBytes];
+  size_t got = 0;
+  for (ssize_t n = 1; n > 0 && got < sizeof head; got += static_cast<size_t>(n))
+    n = read(fd, head + got, sizeof head - got);
+  close(fd);
+  return SniffSoundFormat(head, got) == SoundFormat::kMidi;
 }
 
 }  // namespace kit

@@ -30,4 +30,15 @@ std::unique_ptr<PcmSource> OpenMidiSource(std::vector<uint8_t> bytes, int rate, 
                                           const std::string& soundFont, MidiVerdict verdict,
                                           std::string* why);
 
+// As OpenMidiSource for the file at `hostPath`, which the worker reads as
+// well, chunks and all: starting a piece costs the caller's thread nothing
+// that grows with the file. A file that cannot be read is told `verdict`.
+std::unique_ptr<PcmSource> OpenMidiFile(const std::string& hostPath, int rate, bool loop,
+                                        const std::string& soundFont, MidiVerdict verdict,
+                                        std::string* why);
+
+// Whether the file at `hostPath` begins as a standard MIDI file (bare or in
+// a RIFF wrapper); false when it cannot be read.
+bool IsMidiFile(const std::string& hostPath);
+
 }  // namespace kit

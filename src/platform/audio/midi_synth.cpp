@@ -55,6 +55,9 @@ std::atomic<size_t> g_preparing{0};
 // A piece's preparation, shared by the piece and the worker's job.
 struct Preparation {
   enum class State { kPending, kReady, kFailed };
+  // Set once its piece is gone: music changed again before the worker came
+  // to it, and a run of quick changes must not leave a queue of files to read.
+  std::atomic<bool> abandoned{false};
   std::mutex mutex;
   State state = State::kPending;
   std::shared_ptr<const MidiPrepared> piece;
@@ -105,13 +108,27 @@ void LoadSoundFont(uint64_t load, const std::string& path, int rate) {
   for (const SynthMade& each : unused) FreeSynth(each);
 }
 
+// The standard MIDI file in the bytes that `fetch` gives, found as
+// FindMidiFile finds it; false, with the reason in `why`, when there is none.
+bool FetchMidiFile(const MidiBytes& fetch, std::vector<uint8_t>* bytes, size_t* offset,
+                   size_t* length, std::string* why) {
+  if (!fetch(bytes, why)) return false;
+  if (FindMidiFile(bytes->data(), bytes->size(), offset, length)) return true;
+  *why = kDamagedMidiChunks;
+  return false;
+}
+
 // The worker's job for one piece.
-void Prepare(Preparation* preparation, const std::vector<uint8_t>& bytes, size_t offset,
-             size_t length, int rate, bool loop, const MidiVerdict& verdict) {
-  if (SynthWorkerStopping()) return preparation->Finish(nullptr, false);
+void Prepare(Preparation* preparation, const MidiBytes& fetch, int rate, bool loop,
+             const MidiVerdict& verdict) {
+  if (SynthWorkerStopping() || preparation->abandoned) return preparation->Finish(nullptr, false);
   auto piece = std::make_shared<MidiPrepared>();
+  std::vector<uint8_t> bytes;
+  size_t offset = 0;
+  size_t length = 0;
   std::string why;
-  const bool prepared = PrepareMidiPiece(bytes.data() + offset, length, rate, piece.get(), &why);
+  const bool prepared = FetchMidiFile(fetch, &bytes, &offset, &length, &why) &&
+                        PrepareMidiPiece(bytes.data() + offset, length, rate, piece.get(), &why);
   if (prepared && loop && !MidiPieceLoops(*piece)) {
     loop = false;
     why = piece->notes == 0 ? "it strikes no note" : "it lasts almost no time";
@@ -128,6 +145,7 @@ class MidiPiece final : public PcmSource {
   MidiPiece& operator=(const MidiPiece&) = delete;
   // Lets the synthesiser go: the next piece read starts it afresh.
   ~MidiPiece() override {
+    preparation_->abandoned = true;
     DropOnSynthWorker(std::move(preparation_));
     Synth& state = TheSynth();
     std::lock_guard lock(state.mutex);
@@ -231,8 +249,8 @@ bool WantSoundFont(const std::string& soundFont, int rate, std::string* why) {
   return true;
 }
 
-std::unique_ptr<PcmSource> StartMidiPiece(std::vector<uint8_t> bytes, size_t offset, size_t length,
-                                          bool loop, MidiVerdict verdict, std::string* why) {
+std::unique_ptr<PcmSource> StartMidiPiece(MidiBytes fetch, bool loop, MidiVerdict verdict,
+                                          std::string* why) {
   Synth& state = TheSynth();
   auto preparation = std::make_shared<Preparation>();
   int rate = 0;
@@ -240,10 +258,9 @@ std::unique_ptr<PcmSource> StartMidiPiece(std::vector<uint8_t> bytes, size_t off
     std::lock_guard lock(state.mutex);
     rate = state.rate;
   }
-  auto file = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
   ++g_preparing;
-  auto job = [preparation, file, offset, length, rate, loop, verdict = std::move(verdict)] {
-    Prepare(preparation.get(), *file, offset, length, rate, loop, verdict);
+  auto job = [preparation, fetch = std::move(fetch), rate, loop, verdict = std::move(verdict)] {
+    Prepare(preparation.get(), fetch, rate, loop, verdict);
   };
   if (!RunOnSynthWorker(std::move(job))) {
     --g_preparing;

@@ -37,12 +37,18 @@ using MidiVerdict = std::function<void(bool refused, const std::string& why)>;
 // there or could not be read before. Any thread.
 bool WantSoundFont(const std::string& soundFont, int rate, std::string* why);
 
-// Takes the synthesiser over for the standard MIDI file at
-// bytes[offset, offset + length), which the worker prepares; played once or,
-// with `loop`, over and over. Null, with the reason in `why`, when no worker
-// could start.
-std::unique_ptr<PcmSource> StartMidiPiece(std::vector<uint8_t> bytes, size_t offset, size_t length,
-                                          bool loop, MidiVerdict verdict, std::string* why);
+// Called on the worker for the bytes of a piece's file (or of its RIFF
+// wrapper); false, with the reason in `why`, when they cannot be had.
+using MidiBytes = std::function<bool(std::vector<uint8_t>* bytes, std::string* why)>;
+
+// Why a file whose chunks FindMidiFile does not find whole is refused.
+constexpr const char* kDamagedMidiChunks = "truncated or damaged MIDI file";
+
+// Takes the synthesiser over for the standard MIDI file that `fetch` gives,
+// which the worker reads and prepares; played once or, with `loop`, over
+// and over. Null, with the reason in `why`, when no worker could start.
+std::unique_ptr<PcmSource> StartMidiPiece(MidiBytes fetch, bool loop, MidiVerdict verdict,
+                                          std::string* why);
 
 // Waits until the soundfont asked for and every piece started have been
 // prepared; true when the synthesiser holds a soundfont. For tests, which

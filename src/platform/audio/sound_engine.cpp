@@ -72,12 +72,11 @@ void LogPlaysOnce(const std::string& gamePath, const std::string& searched,
           why.c_str());
 }
 
-// The worker prepares the piece and says what it found. Damage inside a
-// MIDI file's events is all found there, before the piece plays, so it is
+// The worker reads and prepares the piece and says what it found. Damage
+// inside a MIDI file is all found there, before the piece plays, so it is
 // not watched for while playing.
-std::unique_ptr<PcmSource> OpenMidi(std::vector<uint8_t> bytes, bool loop,
-                                    const std::string& gamePath, const std::string& searched,
-                                    std::string* why) {
+std::unique_ptr<PcmSource> OpenMidi(bool loop, const std::string& gamePath,
+                                    const std::string& searched, std::string* why) {
   std::string soundFont = FindSoundFont();
   if (soundFont.empty()) {
     *why = "no General MIDI soundfont is installed";
@@ -89,16 +88,21 @@ std::unique_ptr<PcmSource> OpenMidi(std::vector<uint8_t> bytes, bool loop,
     else
       LogPlaysOnce(gamePath, searched, found);
   };
-  return OpenMidiSource(std::move(bytes), SoundRate(), loop, soundFont, verdict, why);
+  return OpenMidiFile(searched, SoundRate(), loop, soundFont, verdict, why);
 }
 
-std::unique_ptr<PcmSource> OpenSource(std::vector<uint8_t> bytes, bool loop,
-                                      const std::string& gamePath, const std::string& searched,
-                                      std::string* why) {
-  if (SniffSoundFormat(bytes.data(), bytes.size()) == SoundFormat::kMidi)
-    return OpenMidi(std::move(bytes), loop, gamePath, searched, why);
+// Recorded music is read here and decoded a little ahead, so that it starts
+// at once.
+std::unique_ptr<PcmSource> OpenRecorded(const char* path, const std::string& searched,
+                                        std::string* why) {
+  std::vector<uint8_t> bytes;
+  if (!ReadGameFileBytes(path, "music", &bytes)) return nullptr;
   std::unique_ptr<PcmSource> source = OpenPcmSource(std::move(bytes), why);
-  return source ? LogDamageWhilePlaying(std::move(source), gamePath, searched) : nullptr;
+  if (!source) {
+    LogCannotPlay(path, searched, *why);
+    return nullptr;
+  }
+  return LogDamageWhilePlaying(std::move(source), path, searched);
 }
 
 }  // namespace
@@ -120,15 +124,16 @@ int SoundRate() {
 }
 
 std::unique_ptr<MusicStream> OpenMusicFile(const char* path, bool loop) {
-  std::vector<uint8_t> bytes;
-  if (!path || !ReadGameFileBytes(path, "music", &bytes)) return nullptr;
+  if (!path) return nullptr;
   const std::string searched = ResolveGamePath(path);
   std::string why;
-  std::unique_ptr<PcmSource> source = OpenSource(std::move(bytes), loop, path, searched, &why);
-  if (!source) {
-    LogCannotPlay(path, searched, why);
-    return nullptr;
+  if (!searched.empty() && IsMidiFile(searched)) {
+    std::unique_ptr<PcmSource> midi = OpenMidi(loop, path, searched, &why);
+    if (!midi) LogCannotPlay(path, searched, why);
+    return midi ? std::make_unique<MusicStream>(std::move(midi), SoundRate(), loop) : nullptr;
   }
+  std::unique_ptr<PcmSource> source = OpenRecorded(path, searched, &why);
+  if (!source) return nullptr;
   auto stream = std::make_unique<MusicStream>(std::move(source), SoundRate(), loop);
   // A head start decoded here lets it start at once, before the feeding
   // thread runs.
