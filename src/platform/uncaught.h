@@ -4,7 +4,7 @@
 
 namespace kit {
 
-// The exit statuses of such an end (README: the game's exit statuses).
+// The exit statuses of such an end (docs/game-files.md, "Exit statuses").
 constexpr int kExitOutOfMemory = 4;    // std::bad_alloc
 constexpr int kExitUncaughtError = 5;  // any other exception, or none
 

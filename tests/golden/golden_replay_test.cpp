@@ -5,8 +5,8 @@
 // differs and the fields that differ in it, with both values.
 //
 // The goldens are rewritten only for a deliberate change of behaviour:
-// bash scripts/update-golden.sh (README, "Golden replays"), which runs this
-// test with KORVANTH_UPDATE_GOLDEN=1.
+// bash scripts/update-golden.sh (docs/headless-runner.md, "Golden
+// replays"), which runs this test with KORVANTH_UPDATE_GOLDEN=1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

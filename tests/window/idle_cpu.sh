@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The title screen at rest in a 640 x 480 window: the frame loop sleeps most
 # of each frame and presents without scaling. On a quiet machine that is
-# about 5% of one core (the README's figure); other work on the machine
-# makes every step dearer and wakes sleeps later, so the bound is a fifth of
-# a core, which a spin through the frame or a scaling pass still exceeds.
+# about 5% of one core (the README's figure, under "Speed"); other work on
+# the machine makes every step dearer and wakes sleeps later, so the bound
+# is a fifth of a core, which a spin through the frame or a scaling pass
+# still exceeds.
 source "$(dirname "$0")/window_common.bash" "$@"
 
 start_game

@@ -1,7 +1,7 @@
 // korvanth-headless: runs the real program on the headless backend for a
 // number of frames, with scripted input and a fixed local date, writing a
 // per-frame trace and state dump, the frames' timings and screenshots.
-// Options and formats: README.md, "The headless runner".
+// Options and formats: docs/headless-runner.md.
 #include <fcntl.h>
 #include <unistd.h>
 

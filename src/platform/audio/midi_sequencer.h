@@ -47,10 +47,10 @@ class SynthOutput final : public MidiOutput {
 class MidiSequencer {
  public:
   // What handing a message over costs the synthesiser, in units of about a
-  // microsecond of this machine's (bench/bench_music.cpp, README): a note
-  // struck kNoteCost; a controller, bend or pressure 1 and 1 more for every
-  // kVoicesPerCost voices sounding on its channel, each of which it
-  // changes; a system-exclusive message kSysexCost, the most a reset of
+  // microsecond of this machine's (bench/bench_music.cpp; README, "Speed"):
+  // a note struck kNoteCost; a controller, bend or pressure 1 and 1 more
+  // for every kVoicesPerCost voices sounding on its channel, each of which
+  // it changes; a system-exclusive message kSysexCost, the most a reset of
   // the whole synthesiser takes; anything else 1.
   static constexpr int kNoteCost = 4;
   static constexpr int kVoicesPerCost = 8;
