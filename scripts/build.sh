@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default, asan, tsan or fuzz; CMakePresets.json).
+# Configures and builds one preset (default, debug, asan, tsan or fuzz; CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
