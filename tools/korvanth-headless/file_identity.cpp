@@ -1,7 +1,6 @@
 #include "file_identity.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,13 +17,10 @@ constexpr int kMostLinks = 40;
 // Where a symbolic link leads, relative targets taken from its folder;
 // empty when `path` is no symbolic link.
 fs::path LinkTarget(const fs::path& path) {
-  struct stat entry {};
-  if (lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return {};
-  std::string target(static_cast<size_t>(entry.st_size > 0 ? entry.st_size : 4096), '\0');
-  const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-  if (length <= 0) return {};
-  target.resize(static_cast<size_t>(length));
-  return path.parent_path() / target;
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return {};
+  const fs::path target = fs::read_symlink(path, error);
+  return error || target.empty() ? fs::path() : path.parent_path() / target;
 }
 
 FileIdentity ToBeMade(const fs::path& path) {
