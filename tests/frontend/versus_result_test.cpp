@@ -190,6 +190,55 @@ TEST_F(VersusResult, StatNumbersRunLeftFromTheLastDigitUntinted) {
   ResetDigitStrips();
 }
 
+// The number whose last digit's top-left corner is at (x, y), read leftwards
+// digit by digit; -1 when no digit stands there.
+int32_t ShownNumberAt(int x, int y) {
+  int32_t value = -1;
+  for (int32_t place = 1;; x -= 12, place *= 10) {
+    int32_t digit = 0;
+    while (digit < 10 && ScreenAt(x, y) != DigitColour(digit)) ++digit;
+    if (digit == 10) return value;
+    value = (value < 0 ? 0 : value) + digit * place;
+  }
+}
+
+// Each row of the statistics page: its label picture beside its own value,
+// read from the finished page in the first column.
+TEST_F(VersusResult, EachStatisticsLabelStandsBesideItsOwnValue) {
+  LoadMenuSet();
+  LoadDigitStrips();
+  struct Row {
+    const char* name;
+    int32_t labelCell;
+    int32_t valueY;
+    int32_t value;
+  };
+  const Row rows[] = {
+      {"score", 0, 135, 71},      {"hit rate", 2, 185, 25}, {"knock-outs", 3, 235, 3},
+      {"block rate", 4, 285, 40}, {"damage", 5, 335, 678},  {"matches won", 1, 385, 9},
+  };
+  g_Score[0] = 71;
+  g_ShotsHit[0] = 1;
+  g_ShotsFired[0] = 4;
+  g_KnockOuts[0] = 3;
+  g_BlocksBroken[0] = 2;
+  g_BreakableBlockCount = 5;
+  g_RoundNumber = 1;
+  g_DamageDealt[0] = 678;
+  g_MatchesWon[0] = 9;
+  g_ResultStatsPage = 1;
+  Enter(SCENE_VERSUS_RESULT, 225);
+  Frame();
+  const standin::Point probe = standin::ProbePoint(96, 25);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ScreenAt(10 + probe.x, row.valueY - 5 + probe.y),
+              standin::CellColor("Resource\\font02.dat", row.labelCell));
+    EXPECT_EQ(ShownNumberAt(208, row.valueY), row.value);
+  }
+  ResetDigitStrips();
+}
+
 // At clock 100 the quote is drawn and the winner's portrait sheet loaded;
 // from 110 the portrait of that quote stands at (210, 164).
 TEST_F(VersusResult, TheWinnersPortraitOfTheChosenQuoteIsShown) {
