@@ -51,7 +51,7 @@ bool IsEvenClock() {
 }
 
 bool AttacksAllowed() {
-  return g_RoundClock > ATTACK_WINDOW_START || g_RoundClock < 0;
+  return g_RoundClock > ROUND_INTRO_FRAMES || g_RoundClock < 0;
 }
 
 void MoveByVelocity(BattleObject& object) {

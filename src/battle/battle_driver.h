@@ -12,7 +12,6 @@
 constexpr int32_t KO_BURST_FRAMES = 120;
 constexpr int32_t CUT_IN_FRAMES = 280;
 constexpr int32_t ROUND_END_SLOW_MOTION_FRAMES = 30;
-constexpr int32_t ATTACK_WINDOW_START = 280;  // attacks above this round clock, or below 0
 
 // The object updates of one battle frame, in their fixed order: familiars,
 // shots, players, items, hazards and effects.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/battle_driver.h"
 #include "battle/charge_state.h"
 #include "battle/effects.h"
 #include "battle/movement_skills.h"
@@ -128,7 +127,7 @@ void TriggerPowerUp(BattleObject& player, int32_t s) {
 }
 
 bool InFightingTime() {
-  return g_RoundClock > ATTACK_WINDOW_START && g_RoundEndTimer == 0;
+  return g_RoundClock > ROUND_INTRO_FRAMES && g_RoundEndTimer == 0;
 }
 
 bool PressedTogether(int32_t a, int32_t b, int32_t s) {
@@ -226,7 +225,7 @@ void UpdatePlayerMovement(BattleObject& player, int32_t slot) {
   if (player.state != STATE_SKILL && g_StoryPhase == 0) Steer(player, s, speed, easing);
   RunTriggers(player, s);
   if (player.state == STATE_CHARGE) return;
-  if (g_RoundClock > ATTACK_WINDOW_START || g_RoundClock < 0) RunSkill(player, s);
+  if (g_RoundClock > ROUND_INTRO_FRAMES || g_RoundClock < 0) RunSkill(player, s);
   player.vx = StandStill(player.vx);
   player.vy = StandStill(player.vy);
   player.x += player.vx;

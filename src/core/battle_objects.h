@@ -21,6 +21,8 @@ constexpr float GAUGE_MAX = 700.0f;
 constexpr float SPELL_STOCK_MAX = 200.0f;
 constexpr float SPELL_CARD_COST = 100.0f;
 constexpr int32_t POWER_UP_FRAMES = 1000;
+// The round intro's frames: attacks are taken above this round clock, and
+// below 0 between rounds.
 constexpr int32_t ROUND_INTRO_FRAMES = 280;
 constexpr int32_t ROUND_END_FRAMES = 120;
 constexpr int32_t ROUND_GAP_FRAMES = -100;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 
-#include "battle/battle_driver.h"
 #include "core/battle_objects.h"
 #include "core/input.h"
 #include "in_process_battle.h"
@@ -110,7 +109,7 @@ TEST_F(AttackRun, Characters0And2ShootOffTheTopOfTheScreen) {
     SCOPED_TRACE(character);
     EnterTheBattle(character);
     Run(kIntroFrames, [](int) {});
-    ASSERT_GT(g_RoundClock, ATTACK_WINDOW_START);
+    ASSERT_GT(g_RoundClock, ROUND_INTRO_FRAMES);
     Run(6, [](int) { Hold(KEY_UP); });
     Run(200, [](int f) {
       if (f % 40 < 30) Hold(KEY_Z);
@@ -129,7 +128,7 @@ TEST_F(AttackRun, Characters0And2ShootOffTheTopOfTheScreen) {
 TEST_F(AttackRun, Character3sShotsTurnOnTheEnemyAndFlyOffPastIt) {
   EnterTheBattle(3);
   Run(kIntroFrames, [](int) {});
-  ASSERT_GT(g_RoundClock, ATTACK_WINDOW_START);
+  ASSERT_GT(g_RoundClock, ROUND_INTRO_FRAMES);
   Run(30, [](int) {
     Hold(KEY_UP);
     kit::headless::SetJoypadBits(1, PAD_UP);

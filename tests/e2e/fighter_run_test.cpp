@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "battle/battle_driver.h"
 #include "core/angles.h"
 #include "core/battle_objects.h"
 #include "in_process_battle.h"
@@ -71,7 +70,7 @@ TEST_F(FighterRun, AHumanFighterWalksAllEightDirectionsAndAttacks) {
 
   Run(1, kIntroFrames, [](int) {});
   ASSERT_EQ(g_SceneId, SCENE_BATTLE);
-  ASSERT_GT(g_RoundClock, ATTACK_WINDOW_START);
+  ASSERT_GT(g_RoundClock, ROUND_INTRO_FRAMES);
 
   frame = kIntroFrames + 1;
   for (const Walk& walk : kWalks) {
