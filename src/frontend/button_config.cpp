@@ -11,6 +11,7 @@
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
 #include "frontend/options.h"
+#include "frontend/settings_text.h"
 #include "platform/kit.h"
 
 int32_t g_ButtonConfigCursor[INPUT_SLOTS];
@@ -24,40 +25,23 @@ constexpr int32_t FIRST_ROW_Y = 160;
 constexpr int32_t ROW_SPACING = 48;
 constexpr int32_t BACK_X = 54;
 constexpr int32_t BACK_Y = 424;
-constexpr int32_t TEXT_ALPHA = 224;
 // Pad buttons 1-8 can be given here; button 9 (Escape on the keyboard) and
 // above never are.
 constexpr int32_t ASSIGNABLE_PAD_BUTTONS = 8;
-constexpr int32_t DIGIT_TEXTS = 9;
+// Buttons 1-9 show their digit.
+constexpr int32_t NAMED_PAD_BUTTONS = 9;
 
 constexpr auto kAttackA = ToShiftJis("攻撃甲");
 constexpr auto kAttackB = ToShiftJis("攻撃乙");
 constexpr auto kSpirit = ToShiftJis("　霊威");
 constexpr auto kVesra = ToShiftJis("　Vesra");
 constexpr auto kSpell = ToShiftJis("スペル");
-constexpr auto kBack = ToShiftJis("戻ル");
 constexpr auto kRowFormat = ToShiftJis("%s　%s");
 constexpr auto kPlayerFormat = ToShiftJis("%sＰ");
 constexpr auto kUnknownButton = ToShiftJis("？");
 
 constexpr const char* kButtonLabels[GAME_BUTTONS] = {
     kAttackA.c_str(), kAttackB.c_str(), kSpirit.c_str(), kVesra.c_str(), kSpell.c_str(),
-};
-
-constexpr auto k1 = ToShiftJis("１");
-constexpr auto k2 = ToShiftJis("２");
-constexpr auto k3 = ToShiftJis("３");
-constexpr auto k4 = ToShiftJis("４");
-constexpr auto k5 = ToShiftJis("５");
-constexpr auto k6 = ToShiftJis("６");
-constexpr auto k7 = ToShiftJis("７");
-constexpr auto k8 = ToShiftJis("８");
-constexpr auto k9 = ToShiftJis("９");
-
-// Digit n + 1 at index n.
-constexpr const char* kDigits[DIGIT_TEXTS] = {
-    k1.c_str(), k2.c_str(), k3.c_str(), k4.c_str(), k5.c_str(),
-    k6.c_str(), k7.c_str(), k8.c_str(), k9.c_str(),
 };
 
 int32_t ColumnX(int32_t slot) {
@@ -93,7 +77,7 @@ void RunBackRow(int32_t slot) {
     WriteDataFile("Data\\key.inf", DATA_FILE_KEYS);
   }
   SetBlendMode(BLEND_ADD, 255);
-  DrawGlyphText(BACK_X, BACK_Y, kBack.c_str());
+  DrawGlyphText(BACK_X, BACK_Y, kSettingsBackLabel.c_str());
 }
 
 void DrawColumn(int32_t slot) {
@@ -103,13 +87,13 @@ void DrawColumn(int32_t slot) {
     std::snprintf(text, sizeof text, kRowFormat.c_str(), kButtonLabels[row],
                   PadButtonText(g_KeyConfig[slot][row]));
     const int32_t y = FIRST_ROW_Y + ROW_SPACING * row;
-    SetBlendMode(BLEND_ALPHA, TEXT_ALPHA);
+    SetBlendMode(BLEND_ALPHA, SETTINGS_TEXT_ALPHA);
     DrawGlyphText(x, y, text);
     if (row != g_ButtonConfigCursor[slot]) continue;
     SetBlendMode(BLEND_ADD, 255);
     DrawGlyphText(x, y, text);
   }
-  std::snprintf(text, sizeof text, kPlayerFormat.c_str(), kDigits[slot]);
+  std::snprintf(text, sizeof text, kPlayerFormat.c_str(), FullWidthDigit(slot + 1));
   SetBlendMode(BLEND_NONE, 255);
   DrawGlyphText(x, HEADING_Y, text);
 }
@@ -125,8 +109,8 @@ void RunColumn(int32_t slot) {
 }  // namespace
 
 const char* PadButtonText(int32_t mask) {
-  for (int32_t n = 0; n < DIGIT_TEXTS; ++n) {
-    if (mask == PAD_BUTTON_1 << n) return kDigits[n];
+  for (int32_t n = 0; n < NAMED_PAD_BUTTONS; ++n) {
+    if (mask == PAD_BUTTON_1 << n) return FullWidthDigit(n + 1);
   }
   return kUnknownButton.c_str();
 }
@@ -135,8 +119,8 @@ void RunButtonConfigScene() {
   SetBlendMode(BLEND_NONE, 255);
   DrawImage(0, 0, MenuImage(MENU_BGT02), 1);
   DrawSettingsHeader(true);
-  SetBlendMode(BLEND_ALPHA, TEXT_ALPHA);
-  DrawGlyphText(BACK_X, BACK_Y, kBack.c_str());
+  SetBlendMode(BLEND_ALPHA, SETTINGS_TEXT_ALPHA);
+  DrawGlyphText(BACK_X, BACK_Y, kSettingsBackLabel.c_str());
   for (int32_t slot = 0; slot < INPUT_SLOTS; ++slot) RunColumn(slot);
   SetBlendMode(BLEND_NONE, 255);
   DrawMenuCrossFade();

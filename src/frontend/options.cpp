@@ -10,6 +10,7 @@
 #include "frontend/menu_backgrounds.h"
 #include "frontend/menu_input.h"
 #include "frontend/menu_set.h"
+#include "frontend/settings_text.h"
 #include "platform/kit.h"
 
 int32_t g_OptionsCursor;
@@ -21,7 +22,6 @@ constexpr int32_t VALUE_X = 400;
 constexpr int32_t MARKER_X = 360;
 constexpr int32_t FIRST_ROW_Y = 100;
 constexpr int32_t ROW_SPACING = 32;
-constexpr int32_t TEXT_ALPHA = 224;
 constexpr int32_t MARKER_CYCLE = 30;
 constexpr float MARKER_STEP = 0.033333335f;
 constexpr int32_t TITLE_CLOCK_WITH_MENU_OPEN = 450;
@@ -39,22 +39,26 @@ constexpr auto kObstacles = ToShiftJis("障害物強度");
 constexpr auto kBgm = ToShiftJis("ＢＧＭ");
 constexpr auto kSe = ToShiftJis("ＳＥ");
 constexpr auto kButtons = ToShiftJis("ボタン設定");
-constexpr auto kBack = ToShiftJis("戻ル");
 constexpr auto kMarker = ToShiftJis("＞");
 
 constexpr const char* kLabels[OPTIONS_ROWS] = {
-    kDifficulty.c_str(), kWins.c_str(),    kTime.c_str(),      kEffects.c_str(),
-    kBrawl.c_str(),      kRing.c_str(),    kObstacles.c_str(), kBgm.c_str(),
-    kSe.c_str(),         kButtons.c_str(), kBack.c_str(),
+    kDifficulty.c_str(),
+    kWins.c_str(),
+    kTime.c_str(),
+    kEffects.c_str(),
+    kBrawl.c_str(),
+    kRing.c_str(),
+    kObstacles.c_str(),
+    kBgm.c_str(),
+    kSe.c_str(),
+    kButtons.c_str(),
+    kSettingsBackLabel.c_str(),
 };
 
 constexpr auto kEasy = ToShiftJis("Ｅａｓｙ");
 constexpr auto kNormal = ToShiftJis("Ｎｏｒｍａｌ");
 constexpr auto kHard = ToShiftJis("Ｈａｒｄ");
 constexpr auto kLunatic = ToShiftJis("Ｌｕｎａｔｉｃ");
-constexpr auto kOne = ToShiftJis("１");
-constexpr auto kTwo = ToShiftJis("２");
-constexpr auto kThree = ToShiftJis("３");
 constexpr auto kSixty = ToShiftJis("６０");
 constexpr auto kNinetyNine = ToShiftJis("９９");
 constexpr auto kUnlimited = ToShiftJis("無限");
@@ -70,7 +74,7 @@ constexpr auto kHardBlocks = ToShiftJis("硬");
 
 constexpr const char* kDifficultyTexts[] = {kEasy.c_str(), kNormal.c_str(), kHard.c_str(),
                                             kLunatic.c_str()};
-constexpr const char* kWinsTexts[] = {kOne.c_str(), kTwo.c_str(), kThree.c_str()};
+constexpr const char* kWinsTexts[] = {FullWidthDigit(1), FullWidthDigit(2), FullWidthDigit(3)};
 constexpr const char* kTimeTexts[] = {kSixty.c_str(), kNinetyNine.c_str(), kUnlimited.c_str()};
 constexpr const char* kEffectsTexts[] = {kLavish.c_str(), kSimple.c_str()};
 constexpr const char* kBrawlTexts[] = {kExtreme.c_str(), kMild.c_str()};
@@ -78,8 +82,6 @@ constexpr const char* kRingTexts[] = {kShown.c_str(), kHidden.c_str()};
 constexpr const char* kObstacleTexts[] = {kSoft.c_str(), kMedium.c_str(), kHardBlocks.c_str()};
 
 // A volume step shows as its value x 5.
-constexpr auto kV0 = ToShiftJis("０");
-constexpr auto kV5 = ToShiftJis("５");
 constexpr auto kV10 = ToShiftJis("１０");
 constexpr auto kV15 = ToShiftJis("１５");
 constexpr auto kV20 = ToShiftJis("２０");
@@ -101,10 +103,10 @@ constexpr auto kV95 = ToShiftJis("９５");
 constexpr auto kV100 = ToShiftJis("１００");
 
 constexpr const char* kVolumeTexts[] = {
-    kV0.c_str(),  kV5.c_str(),  kV10.c_str(),  kV15.c_str(), kV20.c_str(), kV25.c_str(),
-    kV30.c_str(), kV35.c_str(), kV40.c_str(),  kV45.c_str(), kV50.c_str(), kV55.c_str(),
-    kV60.c_str(), kV65.c_str(), kV70.c_str(),  kV75.c_str(), kV80.c_str(), kV85.c_str(),
-    kV90.c_str(), kV95.c_str(), kV100.c_str(),
+    FullWidthDigit(0), FullWidthDigit(5), kV10.c_str(),  kV15.c_str(), kV20.c_str(), kV25.c_str(),
+    kV30.c_str(),      kV35.c_str(),      kV40.c_str(),  kV45.c_str(), kV50.c_str(), kV55.c_str(),
+    kV60.c_str(),      kV65.c_str(),      kV70.c_str(),  kV75.c_str(), kV80.c_str(), kV85.c_str(),
+    kV90.c_str(),      kV95.c_str(),      kV100.c_str(),
 };
 
 // A setting row: its field, its value texts (one per value from 0), and
@@ -165,7 +167,7 @@ void MoveOptionsCursor() {
 
 // Dim, and lit once more where the cursor is.
 void DrawRowText(int32_t x, int32_t row, const char* text) {
-  SetBlendMode(BLEND_ALPHA, TEXT_ALPHA);
+  SetBlendMode(BLEND_ALPHA, SETTINGS_TEXT_ALPHA);
   DrawGlyphText(x, RowY(row), text);
   if (row != g_OptionsCursor) return;
   SetBlendMode(BLEND_ADD, 255);
@@ -173,7 +175,7 @@ void DrawRowText(int32_t x, int32_t row, const char* text) {
 }
 
 void DrawOptionRows() {
-  SetBlendMode(BLEND_ALPHA, TEXT_ALPHA);
+  SetBlendMode(BLEND_ALPHA, SETTINGS_TEXT_ALPHA);
   for (int32_t row = 0; row < OPTIONS_ROWS; ++row) DrawGlyphText(LABEL_X, RowY(row), kLabels[row]);
   SetBlendMode(BLEND_ADD, 255);
   DrawGlyphText(LABEL_X, RowY(g_OptionsCursor), kLabels[g_OptionsCursor]);
