@@ -36,12 +36,6 @@ class AttackSpawnerTest : public BattleTest {
   }
 };
 
-int32_t LiveShots() {
-  int32_t live = 0;
-  for (const BattleObject& shot : g_Shots) live += shot.state == 1 ? 1 : 0;
-  return live;
-}
-
 TEST_F(AttackSpawnerTest, AShotTakesTheFirstFreeRecordAndTheCommonFields) {
   Table(2, 30, 40);
   g_Shots[0].state = 1;

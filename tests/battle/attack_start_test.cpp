@@ -20,12 +20,6 @@ class AttackStartTest : public BattleTest {
   }
 };
 
-int32_t LiveShots() {
-  int32_t live = 0;
-  for (const BattleObject& shot : g_Shots) live += shot.state == 1 ? 1 : 0;
-  return live;
-}
-
 bool IsAttackState(int32_t state) {
   return (state >= STATE_ATTACK_STANDING && state <= STATE_ATTACK_FOLLOW_THROUGH) ||
          (state >= STATE_GHOST_ATTACK_STANDING && state <= STATE_GHOST_ATTACK_FOLLOW_THROUGH);

@@ -102,3 +102,15 @@ void BattleTest::HoldDirections(int32_t slot, bool up, bool down, bool left, boo
 BattleObject& Player(int32_t slot) {
   return g_Players[slot];
 }
+
+int32_t LiveShots() {
+  int32_t live = 0;
+  for (const BattleObject& shot : g_Shots) live += shot.state == 1 ? 1 : 0;
+  return live;
+}
+
+int32_t ShotsOfAttack(int32_t attack) {
+  int32_t count = 0;
+  for (const BattleObject& shot : g_Shots) count += shot.state == 1 && shot.attackNumber == attack;
+  return count;
+}

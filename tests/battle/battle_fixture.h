@@ -31,3 +31,6 @@ class BattleTest : public testsupport::HeadlessKit {
 };
 
 BattleObject& Player(int32_t slot);
+// Shots in flight (state 1): all of them, or those of one attack number.
+int32_t LiveShots();
+int32_t ShotsOfAttack(int32_t attack);

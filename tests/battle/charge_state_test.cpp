@@ -30,12 +30,6 @@ class ChargeStateTest : public BattleTest {
   static int32_t& Button(int32_t button) { return g_HeldButton[button - 1][0]; }
 };
 
-int32_t ShotsOfAttack(int32_t attack) {
-  int32_t count = 0;
-  for (const BattleObject& shot : g_Shots) count += shot.state == 1 && shot.attackNumber == attack;
-  return count;
-}
-
 TEST_F(ChargeStateTest, ChargedAttacksChargeByCharacterLowLifeAndPowerUp) {
   struct Case {
     const char* name;

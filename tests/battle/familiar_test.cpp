@@ -34,12 +34,6 @@ class FamiliarTest : public BattleTest {
   }
 };
 
-int32_t ShotsOfAttack(int32_t attack) {
-  int32_t count = 0;
-  for (const BattleObject& shot : g_Shots) count += shot.state == 1 && shot.attackNumber == attack;
-  return count;
-}
-
 TEST_F(FamiliarTest, AFarFamiliarSpeedsUpToNineAndANearOneSlowsToThreeAndAHalf) {
   struct Case {
     float distance;

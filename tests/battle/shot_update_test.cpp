@@ -48,12 +48,6 @@ class ShotUpdateTest : public BattleTest {
   }
 };
 
-int32_t LiveShots() {
-  int32_t live = 0;
-  for (const BattleObject& shot : g_Shots) live += shot.state == 1 ? 1 : 0;
-  return live;
-}
-
 int32_t FindShot(int32_t attack) {
   for (int32_t i = 1; i < SHOT_CAPACITY; ++i) {
     if (g_Shots[i].state == 1 && g_Shots[i].attackNumber == attack) return i;

@@ -41,12 +41,6 @@ bool InBlock(const BattleObject& p) {
                            nullptr, nullptr) != 0;
 }
 
-int32_t ShotsOfAttack(int32_t attack) {
-  int32_t count = 0;
-  for (const BattleObject& shot : g_Shots) count += shot.state == 1 && shot.attackNumber == attack;
-  return count;
-}
-
 TEST_F(MovementSkillsTest, ButtonThreeStartsTheSkillOnlyWhenFreeWithEnoughGaugeOutsideStories) {
   struct Case {
     const char* name;
