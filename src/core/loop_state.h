@@ -3,7 +3,8 @@
 // the slow motion the battle asks for, the request to capture the screen for
 // a cross-fade, the captured picture and its fade, and the request to quit.
 // The main loop advances and acts on them; they live apart from it so that
-// everything below the shell links without the scene table.
+// everything below the shell links without the scene table, and so does the
+// bookkeeping that ends each frame, which the tests that run frames share.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,24 @@ extern int32_t g_QuitRequested;
 inline uint32_t WrappedFrameCounter() {
   return static_cast<uint32_t>(g_FrameCounter);
 }
+
+// Counters that run for the whole program wrap instead of overflowing.
+inline void CountUp(int32_t& counter) {
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+}
+
+// What the end of a frame leaves to the caller's timing.
+struct FrameEnd {
+  bool present;     // show the finished picture
+  bool slowMotion;  // a frame of slow motion, which lasts longer
+};
+
+// The bookkeeping once a frame's scene has run: the scene clock ticks, or a
+// freeze counts down in its place; the frame is counted; a capture request
+// copies the finished picture and starts the cross-fade under the lavish
+// effects (the simple ones drop it) and is cleared; a frame of slow motion
+// is counted off.
+FrameEnd EndFrame();
 
 // Back to the state at program start.
 void ResetLoopState();

@@ -24,11 +24,6 @@ constexpr uint32_t kFpsPublishPeriodMs = 1000;
 constexpr int32_t kFpsX = 320;
 constexpr int32_t kFpsY = 465;
 
-// Counters that run for the whole program wrap instead of overflowing.
-void CountUp(int32_t& counter) {
-  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
-}
-
 // The display settings are tested as 0 or not, so a damaged file still asks
 // the kit for one of its two choices.
 void RequestScreen() {
@@ -73,34 +68,12 @@ void WaitWhilePaused() {
   }
 }
 
-void AdvanceSceneClock() {
-  if (g_FreezeTimer == 0) {
-    CountUp(g_SceneClock);
-  } else if (g_FreezeTimer > 0) {
-    g_FreezeTimer -= 1;
-  }
-}
-
-void PresentOrCapture() {
-  if (g_CaptureRequest == 1 && g_GameConfig.effectsLevel == 0) {
-    CaptureDrawTarget(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, g_ScreenCapture, 1);
-    g_TransitionFade = TRANSITION_FADE_FRAMES;
-    g_CaptureRequest = 0;
-    PresentFrame();
-    return;
-  }
-  g_CaptureRequest = 0;
-  if (g_DisplayConfig.halfRatePresent == 0 || (WrappedFrameCounter() & 1u) != 0) PresentFrame();
-}
-
-void WaitOutFrame() {
+void PresentAndWaitOutFrame(const FrameEnd& end) {
+  if (end.present) PresentFrame();
   SleepMilliseconds(0);
   // Sleeps most of the frame and spins only its last moments.
   WaitForFrameDeadline(g_FrameStartUs, FRAME_PERIOD_US);
-  if (g_SlowMotionFrames > 0) {
-    WaitMilliseconds(SLOW_MOTION_WAIT_MS);
-    g_SlowMotionFrames -= 1;
-  }
+  if (end.slowMotion) WaitMilliseconds(SLOW_MOTION_WAIT_MS);
 }
 
 }  // namespace
@@ -134,10 +107,7 @@ bool RunFrame() {
   RunScene(g_SceneId);
   DrawFramesPerSecond();
   WaitWhilePaused();
-  AdvanceSceneClock();
-  CountUp(g_FrameCounter);
-  PresentOrCapture();
-  WaitOutFrame();
+  PresentAndWaitOutFrame(EndFrame());
   if (PumpWindowMessages() == -1) return false;
   return !IsKeyDown(KEY_ESCAPE);
 }

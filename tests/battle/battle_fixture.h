@@ -1,6 +1,6 @@
 // A battle set up by hand: every battle module reset, a two-player
 // free-for-all in the middle of a round, and frames run as the main loop runs
-// them (the scene, then the freeze or the scene clock, then the frame count).
+// them (the scene, then the main loop's own end of the frame, EndFrame).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -25,11 +25,11 @@ class CutInTest : public BattleTest {
     g_FreezeTimer = freeze;
   }
 
-  // The cut-in's part of a frame, then the freeze counted down as the main
-  // loop does after the frame.
+  // The cut-in's part of a frame, then the end of the main loop's frame,
+  // which counts the freeze down.
   static void CutInFrame() {
     RunCutInCountdown();
-    if (g_FreezeTimer > 0) --g_FreezeTimer;
+    EndFrame();
   }
 
   static constexpr int32_t CUT_IN_ATTACK = 6;

@@ -63,8 +63,8 @@ void FrontendKit::SetUp() {
   g_AttractTimer = 0;
   g_StartCountdown = 0;
   g_StoryMode = 0;
+  ResetLoopState();
   g_TransitionFade = 0;
-  g_CaptureRequest = 0;
   SeedRandom(1);
 }
 
@@ -76,10 +76,8 @@ void FrontendKit::Enter(int32_t sceneId, int32_t clock) {
 void FrontendKit::Frame(std::initializer_list<Held> held) {
   HoldOnly(held);
   RunFrontendScene(g_SceneId);
-  ++g_SceneClock;
   captured = g_CaptureRequest == 1;
-  if (captured) g_TransitionFade = TRANSITION_FADE_FRAMES;
-  g_CaptureRequest = 0;
+  EndFrame();
 }
 
 void FrontendKit::Idle(int32_t frames) {

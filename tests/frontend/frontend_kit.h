@@ -1,6 +1,6 @@
 // The front-end scenes on the headless kit, one frame at a time as the main
 // loop runs them: the listed inputs pressed, the scene of the current id,
-// then the scene clock ticked and a capture request turned into a fade.
+// then the main loop's own end of the frame (EndFrame).
 #pragma once
 
 #include <cstdint>

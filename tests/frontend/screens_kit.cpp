@@ -32,10 +32,8 @@ void ScreensKit::LoadMenuSet() {
 void ScreensKit::PadFrame() {
   for (int32_t slot = 0; slot < INPUT_SLOTS; ++slot) PollPadInput(SLOT_PAD_SOURCES[slot], slot);
   RunFrontendScene(g_SceneId);
-  ++g_SceneClock;
   captured = g_CaptureRequest == 1;
-  if (captured) g_TransitionFade = TRANSITION_FADE_FRAMES;
-  g_CaptureRequest = 0;
+  EndFrame();
 }
 
 float MixedPeak() {

@@ -18,7 +18,7 @@ class ScreensKit : public FrontendKit {
   void LoadMenuSet();
   // A frame as the main loop runs it for human slots: the pads and the
   // keyboard read through the key configuration into the input counters,
-  // then the scene, then the clock tick and the capture.
+  // then the scene, then the main loop's own end of the frame.
   void PadFrame();
 };
 

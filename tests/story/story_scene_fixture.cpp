@@ -2,9 +2,7 @@
 
 #include "core/loop_state.h"
 #include "core/music.h"
-#include "core/settings.h"
 #include "frontend/versus_result.h"
-#include "platform/kit.h"
 #include "story/story_end.h"
 #include "story/story_tally.h"
 
@@ -30,18 +28,7 @@ void StorySceneTest::SetUp() {
 void StorySceneTest::Frame(std::initializer_list<Held> held) {
   HoldOnly(held);
   runScene_(g_SceneId);
-  if (g_FreezeTimer == 0) {
-    ++g_SceneClock;
-  } else if (g_FreezeTimer > 0) {
-    --g_FreezeTimer;
-  }
-  ++g_FrameCounter;
-  if (g_CaptureRequest == 1 && g_GameConfig.effectsLevel == 0) {
-    CaptureDrawTarget(0, 0, 640, 480, g_ScreenCapture, 1);
-    g_TransitionFade = TRANSITION_FADE_FRAMES;
-  }
-  g_CaptureRequest = 0;
-  if (g_SlowMotionFrames > 0) --g_SlowMotionFrames;
+  EndFrame();
 }
 
 void StorySceneTest::Frames(int32_t n) {

@@ -17,8 +17,8 @@ class StorySceneTest : public StoryTest {
   void SetUp() override;
 
   // One frame of the main loop around the current scene: these inputs held
-  // and every other input up, the scene, the clock or the freeze, the
-  // frame count, a capture request turned into the cross-fade.
+  // and every other input up, the scene, then the main loop's own end of
+  // the frame (EndFrame).
   void Frame(std::initializer_list<Held> held = {});
   void Frames(int32_t n);
 

@@ -7,14 +7,7 @@
 
 void BattleTest::Frame() {
   UpdateBattleFrame();
-  if (g_FreezeTimer == 0) {
-    ++g_SceneClock;
-  } else if (g_FreezeTimer > 0) {
-    --g_FreezeTimer;
-  }
-  ++g_FrameCounter;
-  g_CaptureRequest = 0;
-  if (g_SlowMotionFrames > 0) --g_SlowMotionFrames;
+  EndFrame();
 }
 
 void BattleTest::Frames(int n) {
