@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/battle_fixture.h"
 #include "battle/effects.h"
 #include "battle/items.h"
+#include "core/angles.h"
 
 namespace {
 
@@ -58,26 +61,31 @@ TEST_F(BattleDriverTest, TheSpellStockLevelsUpOnReaching100Or200InAnUpdate) {
   }
 }
 
-// A player past an edge ends on the bound; a knocked-back one is also turned
-// back inward, a walking one is not.
-TEST_F(BattleDriverTest, APlayerPastAnEdgeEndsOnItsBoundAndKnockBackTurns) {
+// A player past an edge ends on its bound. Knock-back turns there, its
+// angle mirrored and its speed held to 9, and a fast impact marks the wall
+// hit; a walking player is not turned.
+TEST_F(BattleDriverTest, APlayerPastAnEdgeEndsOnItsBoundAndKnockBackTurnsThere) {
   struct Case {
     const char* name;
     int32_t state;
     float x, y, vx, vy;
     int32_t knockAngle;
+    float speed;
     float xAfter, yAfter;
     int32_t angleAfter;
+    uint8_t wallHitDone;
   };
   const Case cases[] = {
-      {"walking left", STATE_WALK, 20, 200, -3, 0, 7, 28, 200, 7},
-      {"walking right", STATE_WALK, 620, 200, 3, 0, 7, 612, 200, 7},
-      {"walking up", STATE_WALK, 300, 30, 0, -3, 7, 300, 36, 7},
-      {"walking down", STATE_WALK, 300, 450, 0, 3, 7, 300, 440, 7},
-      {"knocked left", STATE_HIT_SLIDE, 25, 200, -2, 0, 128, 28, 200, 0},
-      {"knocked right", STATE_HIT_SLIDE, 615, 200, 2, 0, 0, 612, 200, 128},
-      {"knocked up", STATE_KNOCKDOWN, 300, 33, 0, -2, 64, 300, 36, 192},
-      {"knocked down", STATE_KNOCKDOWN, 300, 443, 0, 2, 192, 300, 440, 64},
+      {"walking left", STATE_WALK, 20, 200, -3, 0, 7, 5, 28, 200, 7, 0},
+      {"walking right", STATE_WALK, 620, 200, 3, 0, 7, 5, 612, 200, 7, 0},
+      {"walking up", STATE_WALK, 300, 30, 0, -3, 7, 5, 300, 36, 7, 0},
+      {"walking down", STATE_WALK, 300, 450, 0, 3, 7, 5, 300, 440, 7, 0},
+      {"knocked left", STATE_HIT_SLIDE, 25, 200, -2, 0, 128, 5, 28, 200, 0, 0},
+      {"knocked left, falling fast", STATE_HIT_SLIDE, 20, 200, -2, 1, 100, 12, 28, 200, 28, 1},
+      {"knocked right", STATE_HIT_SLIDE, 615, 200, 2, 0, 0, 5, 612, 200, 128, 0},
+      {"knocked right, rising fast", STATE_HIT_SLIDE, 620, 200, 2, -1, 30, 12, 612, 200, 98, 1},
+      {"knocked up", STATE_KNOCKDOWN, 300, 33, 0, -2, 64, 5, 300, 36, 192, 0},
+      {"knocked down", STATE_KNOCKDOWN, 300, 443, 0, 2, 200, 5, 300, 440, 56, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,15 +98,21 @@ TEST_F(BattleDriverTest, APlayerPastAnEdgeEndsOnItsBoundAndKnockBackTurns) {
     p.vx = c.vx;
     p.vy = c.vy;
     p.knockAngle = c.knockAngle;
-    p.speed = 5.0f;
-    HoldDirections(0, c.vy<0, c.vy> 0, c.vx<0, c.vx> 0);
-    g_HitStun[0] = 1;  // the knock-back waits, so only the bound moves the player
+    p.speed = c.speed;
+    const bool walking = c.state == STATE_WALK;
+    if (walking) HoldDirections(0, c.vy < 0.0f, 0.0f < c.vy, c.vx < 0.0f, 0.0f < c.vx);
+    g_HitStun[0] = 1;  // the knock-back waits, so the bound sees this place and speed
 
     UpdateBattleObjects();
 
     EXPECT_EQ(p.x, c.xAfter);
     EXPECT_EQ(p.y, c.yAfter);
     EXPECT_EQ(p.knockAngle, c.angleAfter);
+    EXPECT_EQ(g_WallHitDone[0], c.wallHitDone);
+    if (walking) continue;
+    const float speed = std::min(c.speed, 9.0f);
+    EXPECT_EQ(p.vx, g_CosTable[c.angleAfter] / 256.0f * speed);
+    EXPECT_EQ(p.vy, g_SinTable[c.angleAfter] / 256.0f * speed);
   }
 }
 

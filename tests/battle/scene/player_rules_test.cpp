@@ -7,7 +7,6 @@
 #include "battle/battle_fixture.h"
 #include "battle/scene/battle_scene.h"
 #include "battle/spell_cards.h"
-#include "core/angles.h"
 #include "core/input.h"
 #include "core/loop_state.h"
 #include "core/selection_state.h"
@@ -120,46 +119,6 @@ TEST_F(PlayerRulesTest, TheArenaBoundsHoldOnlyPlayersMovingOnThatAxis) {
   EXPECT_EQ(Player(0).x, 700.0f);
   EXPECT_EQ(Player(1).y, 450.0f);
   EXPECT_EQ(Player(1).x, 28.0f);
-}
-
-TEST_F(PlayerRulesTest, AWallTurnsTheKnockBack) {
-  struct Case {
-    const char* name;
-    float x, y, vx, vy;
-    int32_t knockAngle;
-    float speed;
-    int32_t angleAfter;
-    uint8_t wallHitDone;
-  };
-  const Case cases[] = {
-      {"left, level", 20, 200, -2, 0, 128, 5, 0, 0},
-      {"left, falling", 20, 200, -2, 1, 100, 12, 28, 1},
-      {"right, rising", 620, 200, 2, -1, 30, 12, 98, 1},
-      {"top", 300, 30, 0, -2, 64, 5, 192, 0},
-      {"bottom", 300, 450, 0, 2, 200, 5, 56, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetBattle();
-    StartFight();
-    BattleObject& p = Player(0);
-    p.state = STATE_HIT_SLIDE;
-    p.x = c.x;
-    p.y = c.y;
-    p.vx = c.vx;
-    p.vy = c.vy;
-    p.knockAngle = c.knockAngle;
-    p.speed = c.speed;
-    g_HitStun[0] = 1;  // the slide itself waits, so the wall sees this speed
-
-    UpdateBattleFrame();
-
-    EXPECT_EQ(p.knockAngle, c.angleAfter);
-    const float speed = std::min(c.speed, 9.0f);
-    EXPECT_EQ(p.vx, g_CosTable[c.angleAfter] / 256.0f * speed);
-    EXPECT_EQ(p.vy, g_SinTable[c.angleAfter] / 256.0f * speed);
-    EXPECT_EQ(g_WallHitDone[0], c.wallHitDone);
-  }
 }
 
 TEST_F(PlayerRulesTest, AHeldPlayerThrownAtAWallFiresOnlyTheShotThatHoldsIt) {
