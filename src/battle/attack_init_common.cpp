@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "battle/attack_initialisers.h"
 #include "battle/shot_geometry.h"
 #include "core/angles.h"
 #include "core/numeric.h"

@@ -69,3 +69,18 @@ void ScaleGapInPowerUp(AttackCall& call);
 // A clock value reduced to 0..divisor-1 (the scene clock is negative on
 // the frame of a scene change).
 int32_t ClockPhase(int32_t clock, int32_t divisor);
+
+// A steering point kept in a shot's timer2 as xPart x 1000 + yPart, where
+// xPart = x + TARGET_POINT_X_OFFSET and yPart = y + TARGET_POINT_Y_OFFSET. It
+// reads back right only while yPart stays within 0..999 and xPart is not
+// negative, so both are held there.
+constexpr int32_t TARGET_POINT_X_OFFSET = 320;
+constexpr int32_t TARGET_POINT_Y_OFFSET = 280;
+int32_t PackTargetPoint(int32_t xPart, int32_t yPart);
+
+struct TargetPoint {
+  float x;
+  float y;
+};
+// The point a packed timer2 names.
+TargetPoint UnpackTargetPoint(int32_t packed);

@@ -25,18 +25,3 @@ int32_t InitAttackForChar8(BattleObject& source, BattleObject& shot, int32_t rem
 int32_t InitAttackForChar10(BattleObject& source, BattleObject& shot, int32_t remaining);
 // Owner id OWNER_ID_ARENA_HAZARD; the shots belong to slot 4.
 int32_t InitAttackForArenaHazard(BattleObject& source, BattleObject& shot, int32_t remaining);
-
-// A steering point kept in a shot's timer2 as xPart x 1000 + yPart, where
-// xPart = x + TARGET_POINT_X_OFFSET and yPart = y + TARGET_POINT_Y_OFFSET. It
-// reads back right only while yPart stays within 0..999 and xPart is not
-// negative, so both are held there.
-constexpr int32_t TARGET_POINT_X_OFFSET = 320;
-constexpr int32_t TARGET_POINT_Y_OFFSET = 280;
-int32_t PackTargetPoint(int32_t xPart, int32_t yPart);
-
-struct TargetPoint {
-  float x;
-  float y;
-};
-// The point a packed timer2 names.
-TargetPoint UnpackTargetPoint(int32_t packed);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "battle/attack_initialisers.h"
+#include "battle/attack_init_common.h"
 #include "battle/attack_spawner.h"
 #include "battle/items.h"
 #include "battle/player_movement.h"

@@ -1,7 +1,7 @@
 #include "battle/shot_update.h"
 
 #include "battle/arena_map.h"
-#include "battle/attack_initialisers.h"
+#include "battle/attack_init_common.h"
 #include "battle/attack_spawner.h"
 #include "battle/effects.h"
 #include "battle/shot_geometry.h"

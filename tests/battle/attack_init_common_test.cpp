@@ -1,13 +1,14 @@
 // What all the characters' attacks share: the turn of the base point and the
 // push with the heading, the packed steering points, and the sound each
 // attack plays.
+#include "battle/attack_init_common.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <string>
 
-#include "battle/attack_initialisers.h"
 #include "battle/attack_release.h"
 #include "core/angles.h"
 #include "core/resources.h"
