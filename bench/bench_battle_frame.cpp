@@ -34,7 +34,7 @@
 
 #include "battle/draw/battle_sheets.h"
 #include "battle/draw/draw_list.h"
-#include "battle/scene/heavy_battle_frame.h"
+#include "battle_scene/heavy_battle_frame.h"
 #include "core/resources.h"
 #include "platform/kit.h"
 #include "platform/log.h"

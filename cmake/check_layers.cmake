@@ -194,7 +194,7 @@ crossings("${needs}" no_names "${drawing_operation}" simulation_draws)
 if(simulation_draws)
   readable("${simulation_draws}" named)
   message(FATAL_ERROR "The battle simulation (src/battle) draws; it names:\n${named}\n"
-                      "Drawing belongs in src/battle/draw or the battle scene.")
+                      "Drawing belongs in src/battle/draw or the battle scene, src/battle_scene.")
 endif()
 
 # Every layer against the names each layer above it defines.

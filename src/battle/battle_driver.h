@@ -2,7 +2,7 @@
 // driver applies to every player (gauge, bounds, wall impacts, timers,
 // knock-outs, ghosts), the round and match decisions, and the way into a
 // battle and the F1 way out. The frame that runs them is the battle scene's
-// (battle/scene/battle_scene.h).
+// (battle_scene/battle_scene.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "shell/scenes.h"
 
-#include "battle/scene/battle_scene.h"
+#include "battle_scene/battle_scene.h"
 #include "frontend/arena_select.h"
 #include "frontend/button_config.h"
 #include "frontend/character_select.h"

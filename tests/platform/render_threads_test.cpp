@@ -1,7 +1,7 @@
 // Drawing the back buffer on several threads gives, pixel for pixel, what
 // one thread gives: every draw operation under every blend mode, and
 // pictures changed while draws of them still wait (the heavy battle frame's
-// run is in tests/battle/scene).
+// run is in tests/battle_scene).
 #include "support/render_threads.h"
 
 #include <functional>

@@ -147,7 +147,7 @@ TEST(StateHashTest, PaddingBytesNeverEnter) {
 // Every header of the game's own code, wherever it sits in its folder.
 std::vector<std::filesystem::path> GameHeaders() {
   std::vector<std::filesystem::path> headers;
-  for (const char* folder : {"core", "shell", "battle", "frontend", "story"}) {
+  for (const char* folder : {"core", "shell", "battle", "frontend", "story", "battle_scene"}) {
     const std::filesystem::path root = std::filesystem::path(KORVANTH_SOURCE_DIR) / "src" / folder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (entry.is_regular_file() && entry.path().extension() == ".h")

@@ -1,7 +1,7 @@
 // The battle's own picture of a frame, in its fixed order: the draw list,
 // the F1 exit, the background, the draw list by class, the overlays, the
 // head-up display and the round titles. The battle scene
-// (battle/scene/drawn_frame.h) lays the story's dialogue, the cross-fade and
+// (battle_scene/drawn_frame.h) lays the story's dialogue, the cross-fade and
 // the continue screen over it.
 #pragma once
 

@@ -27,7 +27,7 @@
 #include "battle/battle_fixture.h"
 #include "battle/cpu_opponent.h"
 #include "battle/effects.h"
-#include "battle/scene/battle_invariants.h"
+#include "battle_scene/battle_invariants.h"
 #include "core/angles.h"
 #include "core/attack_tables.h"
 #include "core/input.h"

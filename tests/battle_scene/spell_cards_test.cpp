@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "battle/scene/battle_scene.h"
 #include "battle/shot_placement.h"
+#include "battle_scene/battle_scene.h"
 #include "core/attack_tables.h"
 #include "core/input.h"
 #include "core/loop_state.h"

@@ -1,4 +1,4 @@
-#include "battle/scene/battle_invariants.h"
+#include "battle_scene/battle_invariants.h"
 
 #include <cmath>
 #include <sstream>

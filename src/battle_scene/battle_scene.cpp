@@ -2,13 +2,13 @@
 // or the story sequence, the object update, the drawn frame, the round's
 // countdowns after it, the attract demo's clock, and the ways out of the
 // battle.
-#include "battle/scene/battle_scene.h"
+#include "battle_scene/battle_scene.h"
 
 #include "battle/battle_driver.h"
 #include "battle/dialogue_script.h"
 #include "battle/round_rules.h"
 #include "battle/round_start.h"
-#include "battle/scene/drawn_frame.h"
+#include "battle_scene/drawn_frame.h"
 #include "core/attack_tables.h"
 #include "core/battle_objects.h"
 #include "core/glyph_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/scene/heavy_battle_frame.h"
+#include "battle_scene/heavy_battle_frame.h"
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"

@@ -3,7 +3,7 @@
 #include "battle/arena_map.h"
 #include "battle/attack_spawner.h"
 #include "battle/items.h"
-#include "battle/scene/drawn_frame.h"
+#include "battle_scene/drawn_frame.h"
 #include "core/battle_objects.h"
 #include "core/loop_state.h"
 #include "core/resources.h"

@@ -1,4 +1,4 @@
-#include "battle/scene/drawn_frame.h"
+#include "battle_scene/drawn_frame.h"
 
 #include "battle/draw/battle_renderer.h"
 #include "battle/draw/hud.h"

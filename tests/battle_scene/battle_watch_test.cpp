@@ -4,8 +4,8 @@
 
 #include "battle/attack_spawner.h"
 #include "battle/battle_fixture.h"
-#include "battle/scene/battle_invariants.h"
 #include "battle/shot_placement.h"
+#include "battle_scene/battle_invariants.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // they sit apart from the rest of the fixture, which the simulation's own
 // suite links without the scenes and the drawing.
 #include "battle/battle_fixture.h"
-#include "battle/scene/battle_scene.h"
+#include "battle_scene/battle_scene.h"
 #include "core/loop_state.h"
 
 void BattleTest::Frame() {

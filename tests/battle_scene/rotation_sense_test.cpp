@@ -10,7 +10,7 @@
 #include "battle/draw/effect_drawing.h"
 #include "battle/draw/shot_drawing.h"
 #include "battle/effects.h"
-#include "battle/scene/drawn_frame.h"
+#include "battle_scene/drawn_frame.h"
 #include "core/loop_state.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/scene/battle_scene.h"
+#include "battle_scene/battle_scene.h"
 #include "core/loop_state.h"
 #include "core/selection_state.h"
 #include "core/settings.h"

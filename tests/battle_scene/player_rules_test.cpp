@@ -5,8 +5,8 @@
 
 #include "battle/battle_driver.h"
 #include "battle/battle_fixture.h"
-#include "battle/scene/battle_scene.h"
 #include "battle/spell_cards.h"
+#include "battle_scene/battle_scene.h"
 #include "core/input.h"
 #include "core/loop_state.h"
 #include "core/selection_state.h"

@@ -1,7 +1,7 @@
 // The battle frame's order and its ways out: the freeze and the continue
 // screen holding the objects, the draw after the round clock, the match
 // exit, the attract demo's end and the story sequence.
-#include "battle/scene/battle_scene.h"
+#include "battle_scene/battle_scene.h"
 
 #include <gtest/gtest.h>
 
