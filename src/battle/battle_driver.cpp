@@ -50,10 +50,6 @@ bool IsEvenClock() {
   return (g_SceneClock & 1) == 0;
 }
 
-bool AttacksAllowed() {
-  return g_RoundClock > ROUND_INTRO_FRAMES || g_RoundClock < 0;
-}
-
 void MoveByVelocity(BattleObject& object) {
   object.x += object.vx;
   object.y += object.vy;
@@ -407,7 +403,7 @@ void UpdateStanding(BattleObject& player, int32_t s) {
     if (player.state == STATE_WALK) player.state = STATE_IDLE;
     BlendVelocity(player.vx, player.vy, 0.0f, 0.0f, 5, 1);
   }
-  if (AttacksAllowed()) UpdateAttackInput(player, s);
+  if (RoundIntroOver()) UpdateAttackInput(player, s);
 }
 
 // Returns true when the player skips the common rules in this update.
@@ -460,7 +456,7 @@ bool RunPlayerState(BattleObject& player, int32_t s) {
     case STATE_GHOST_ATTACK_MOVING:
     case STATE_GHOST_ATTACK_FOLLOW_THROUGH:
       UpdateGhost(player, s);
-      if (AttacksAllowed()) UpdateAttackInput(player, s);
+      if (RoundIntroOver()) UpdateAttackInput(player, s);
       break;
     default:
       break;

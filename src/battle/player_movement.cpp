@@ -225,7 +225,7 @@ void UpdatePlayerMovement(BattleObject& player, int32_t slot) {
   if (player.state != STATE_SKILL && g_StoryPhase == 0) Steer(player, s, speed, easing);
   RunTriggers(player, s);
   if (player.state == STATE_CHARGE) return;
-  if (g_RoundClock > ROUND_INTRO_FRAMES || g_RoundClock < 0) RunSkill(player, s);
+  if (RoundIntroOver()) RunSkill(player, s);
   player.vx = StandStill(player.vx);
   player.vy = StandStill(player.vy);
   player.x += player.vx;

@@ -149,6 +149,12 @@ extern int32_t g_ContinueCursor;
 // cleared by the round start. A round has one result.
 extern uint8_t g_RoundResultGiven;
 
+// Attacks and movement skills are taken once the round intro is over, and
+// between rounds.
+inline bool RoundIntroOver() {
+  return g_RoundClock > ROUND_INTRO_FRAMES || g_RoundClock < 0;
+}
+
 // As the game leaves a battle, or a story stage's sequence begins: the scene
 // clock, the round clock and its end countdown, the freeze and the story fade
 // back to 0, and the story phase at storyPhase (1 starts the sequence).
