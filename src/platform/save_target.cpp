@@ -12,50 +12,18 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/link_walk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// As the kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinkHops = 40;
-
-// A name in a folder given by its real path, so that neither ".." nor a
-// link on the way can make a place outside the game's folder look inside.
-struct Place {
-  std::string folder;
-  std::string name;
-
-  std::string Path() const { return (fs::path(folder) / name).string(); }
-};
-
-// False, with errno set, when the folder of `path` does not exist.
-bool PlaceOf(const fs::path& path, Place* place) {
-  char real[PATH_MAX];
-  if (realpath(path.parent_path().c_str(), real) == nullptr) return false;
-  *place = {real, path.filename().string()};
-  return true;
-}
+using kit::Place;
 
 // True when the real path `folder` is `root` or lies within it.
 bool Within(const std::string& folder, const std::string& root) {
   const fs::path relative = fs::path(folder).lexically_relative(root);
   return !relative.empty() && *relative.begin() != "..";
-}
-
-// Follows the links from `place` to where they end, with *info what stands
-// there and *exists false when nothing does. False when they lead nowhere:
-// round in a loop, or through a folder that does not exist.
-bool FollowLinks(Place* place, struct stat* info, bool* exists) {
-  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
-    *exists = lstat(place->Path().c_str(), info) == 0;
-    if (!*exists) return errno == ENOENT;
-    if (!S_ISLNK(info->st_mode)) return true;
-    std::error_code error;
-    const fs::path text = fs::read_symlink(place->Path(), error);
-    if (error || !PlaceOf(fs::path(place->folder) / text, place)) return false;
-  }
-  return false;
 }
 
 // The file a save writes through to: only a regular file the player has
@@ -96,7 +64,7 @@ bool kit::FindSaveTarget(const std::string& path, int64_t size, SaveTarget* targ
   Place first;
   char root[PATH_MAX];
   struct stat firstInfo {};
-  if (realpath(StartDirectory().c_str(), root) == nullptr || !PlaceOf(path, &first) ||
+  if (realpath(StartDirectory().c_str(), root) == nullptr || !kit::PlaceOf(path, &first) ||
       (lstat(first.Path().c_str(), &firstInfo) != 0 && errno != ENOENT)) {
     *problem = std::strerror(errno);
     return false;
@@ -104,7 +72,7 @@ bool kit::FindSaveTarget(const std::string& path, int64_t size, SaveTarget* targ
   Place end = first;
   struct stat info {};
   bool exists = false;
-  const bool leads = FollowLinks(&end, &info, &exists);
+  const bool leads = kit::FollowLinks(&end, &info, &exists);
   const bool settingsFile = exists && S_ISREG(info.st_mode) && info.st_size == size;
   if (leads && (Within(end.folder, root) || settingsFile))
     return ChooseEnd(end, exists, info, target, problem);
