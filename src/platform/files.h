@@ -61,5 +61,12 @@ constexpr int64_t kMaxGameFileBytes = 64 * 1024 * 1024;
 // call are write, flush, sync, close, rename and the folder's sync. 0 turns
 // it off.
 void FailSafeWriteStep(int nth);
+// Test hooks that see what a save does: an access(path, W_OK) of the file a
+// save would replace is `writeAccess`. Empty ones are the system's own.
+struct SaveHooks {
+  int (*writeAccess)(const char* path) = nullptr;
+};
+void SetSaveHooksForTests(SaveHooks hooks);
+const SaveHooks& SaveHooksForTests();
 
 }  // namespace kit

@@ -20,6 +20,11 @@ namespace {
 
 using kit::kOutsideGameFolder;
 
+kit::SaveHooks& Hooks() {
+  static kit::SaveHooks hooks;
+  return hooks;
+}
+
 int& SafeWriteStepsUntilFailure() {
   static int steps = 0;
   return steps;
@@ -216,16 +221,13 @@ int WriteGameFileSafely(const char* path, const void* data, size_t size) {
     kit::LogLine("cannot write \"%s\": %s", path, kOutsideGameFolder);
     return -1;
   }
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
-  if (error) {
-    kit::LogLine("cannot write \"%s\" (%s): cannot create its folder: %s", path, target.c_str(),
-                 error.message().c_str());
+  std::string problem;
+  if (!kit::MakeSaveFolders(target, &problem)) {
+    kit::LogLine("cannot write \"%s\" (%s): %s", path, target.c_str(), problem.c_str());
     return -1;
   }
   kit::SaveTarget where;
-  std::string problem;
-  if (!kit::FindSaveTarget(target, static_cast<int64_t>(size), &where, &problem)) {
+  if (!kit::FindSaveTarget(target, &where, &problem)) {
     kit::LogLine("cannot write \"%s\" (%s): %s; it is kept as it is", path, target.c_str(),
                  problem.c_str());
     return -1;
@@ -237,8 +239,15 @@ void RemoveUnfinishedSaves(const char* path) {
   const std::string target = path == nullptr ? std::string() : kit::ResolveGamePath(path);
   kit::SaveTarget where;
   std::string problem;
-  // A file no save may replace gets no new temporary files either; with no
-  // size to go by, no file outside the game's folder counts as one.
-  if (!target.empty() && kit::FindSaveTarget(target, -1, &where, &problem))
+  // A file no save may replace gets no new temporary files either.
+  if (!target.empty() && kit::FindSaveTarget(target, &where, &problem))
     RemoveTempFilesOfEndedSaves(where.Path());
+}
+
+void kit::SetSaveHooksForTests(SaveHooks hooks) {
+  Hooks() = hooks;
+}
+
+const kit::SaveHooks& kit::SaveHooksForTests() {
+  return Hooks();
 }
