@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/log.h"
+#include "support/ended_process.h"
 #include "support/headless_kit.h"
 #include "support/log_lines.h"
 
@@ -275,6 +276,41 @@ TEST_F(SaveLinks, OutsideTheGameFolderASaveWritesOnlyAFileOfItsOwnName) {
     EXPECT_EQ(CountLines(log, ""), lines) << log;
     EXPECT_EQ(CountLines(log, c.said), lines) << log;
     EXPECT_EQ(CountLines(log, "the link is replaced by the saved file"), replaced ? 1 : 0) << log;
+  }
+}
+
+// The clean-up of ended saves removes what it listed from the folder it
+// listed, even when a link takes that folder's place in between: the same
+// names where the link leads stay. At start-up as before a save.
+TEST_F(SaveLinks, TheCleanUpRemovesOnlyFromTheFolderItListed) {
+  const std::string temp = "config.sav.tmp-" + std::to_string(testsupport::EndedProcessId()) + "-";
+  const std::string saved(44, 's');
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at start-up" : "before a save");
+    StartOver();
+    WriteFile("game/Data/" + temp + "1", "half a save");
+    WriteFile("game/Data/" + temp + "2", "half a save");
+    WriteFile("outside/" + temp + "1", "the player's own file");
+    fs::create_directories(Dir() + "/outside/" + temp + "2");
+    const std::map<std::string, std::string> before = Outside();
+    int swaps = 0;
+    kit::SaveHooks hooks;
+    hooks.beforeRemoving = [&] {
+      if (swaps++ > 0) return;
+      fs::rename(Dir() + "/game/Data", Dir() + "/game/Listed");
+      fs::create_symlink(Dir() + "/outside", Dir() + "/game/Data");
+    };
+    kit::SetSaveHooksForTests(hooks);
+    if (atStart)
+      RemoveUnfinishedSaves("Data\\config.sav");
+    else
+      EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", saved.data(), saved.size()), 0);
+    kit::SetSaveHooksForTests({});
+    EXPECT_EQ(swaps, 1);
+    EXPECT_FALSE(fs::exists(Dir() + "/game/Listed/" + temp + "1"));
+    EXPECT_FALSE(fs::exists(Dir() + "/game/Listed/" + temp + "2"));
+    EXPECT_EQ(Outside(), before);
+    EXPECT_EQ(ReadFile("game/Listed/config.sav"), atStart ? "" : saved);
   }
 }
 

@@ -200,6 +200,58 @@ TEST_F(GameSaves, SafeWriteKeepsReadOnlyFilesAndTheModeOfOthers) {
   EXPECT_EQ(fs::status(Dir() + "/Data/pipe.sav").type(), fs::file_type::fifo);
 }
 
+// What the save's calls that make it last were handed, in order.
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+int RecordSync(int fd) {
+  struct stat info {};
+  fstat(fd, &info);
+  Calls().push_back(S_ISDIR(info.st_mode) ? "sync folder " + std::to_string(info.st_ino)
+                                          : "sync file of " + std::to_string(info.st_size));
+  return fsync(fd);
+}
+
+int RecordRename(int fromFolder, const char* from, int toFolder, const char* to) {
+  Calls().push_back(std::string("rename to ") + to);
+  return renameat(fromFolder, from, toFolder, to);
+}
+
+// The new file reaches the disk whole before it is renamed over the old
+// one, and the folder after, so that the rename lasts: the folder the file
+// landed in, through a link too.
+TEST_F(GameSaves, ASaveSyncsTheFileBeforeTheRenameAndTheFolderAfter) {
+  WriteFile("Data/config.sav", "old");
+  WriteFile("kept/key.inf", "old");
+  fs::create_symlink(Dir() + "/kept/key.inf", Dir() + "/Data/key.inf");
+  struct Case {
+    const char* save;
+    const char* landsIn;
+    const char* name;
+  };
+  const Case cases[] = {{"Data\\config.sav", "Data", "config.sav"},
+                        {"Data\\key.inf", "kept", "key.inf"}};
+  kit::SaveHooks hooks;
+  hooks.sync = RecordSync;
+  hooks.rename = RecordRename;
+  kit::SetSaveHooksForTests(hooks);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save);
+    Calls().clear();
+    const std::string bytes(44, 's');
+    EXPECT_EQ(WriteGameFileSafely(c.save, bytes.data(), bytes.size()), 0);
+    struct stat folder {};
+    ASSERT_EQ(stat((Dir() + "/" + c.landsIn).c_str(), &folder), 0);
+    const std::vector<std::string> expected = {"sync file of 44",
+                                               std::string("rename to ") + c.name,
+                                               "sync folder " + std::to_string(folder.st_ino)};
+    EXPECT_EQ(Calls(), expected);
+  }
+  kit::SetSaveHooksForTests({});
+}
+
 // A file the save may not replace is kept, and the line names what stood in
 // the way: not "read-only" for a file that went away as the save began.
 TEST_F(GameSaves, AFileThatMayNotBeReplacedIsKeptWithTheCause) {
