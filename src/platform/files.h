@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,19 @@ constexpr int64_t kMaxGameFileBytes = 64 * 1024 * 1024;
 // call are write, flush, sync, close, rename and the folder's sync. 0 turns
 // it off.
 void FailSafeWriteStep(int nth);
+// Test hooks that see what a save does. The calls that make it last go
+// through `sync` (fsync(2), of the new file and then of its folder) and
+// `rename` (renameat(2), between the two) when they are set. The clean-up of
+// the temporary files of ended saves calls `beforeRemoving` once it has
+// listed them and before it removes them. An access(path, W_OK) of the file
+// a save would replace is `writeAccess`. Empty ones are the system's own.
+struct SaveHooks {
+  int (*sync)(int fd) = nullptr;
+  int (*rename)(int fromFolder, const char* from, int toFolder, const char* to) = nullptr;
+  std::function<void()> beforeRemoving;
+  int (*writeAccess)(const char* path) = nullptr;
+};
+void SetSaveHooksForTests(SaveHooks hooks);
+const SaveHooks& SaveHooksForTests();
 
 }  // namespace kit

@@ -179,6 +179,10 @@ std::string kit::FindEntryIgnoringCase(const std::string& directory, const std::
   return answer;
 }
 
+bool kit::NamesMatchIgnoringCase(const std::string& a, const std::string& b) {
+  return Folded(a) == Folded(b);
+}
+
 void kit::ForgetFolderListings() {
   Listings& kept = Kept();
   std::unordered_map<std::string, Listing> dropped;

@@ -16,6 +16,10 @@ namespace kit {
 // Any thread may call it.
 std::string FindEntryIgnoringCase(const std::string& directory, const std::string& name);
 
+// Whether two names are one name to the game: equal but for the case of
+// ASCII letters, as FindEntryIgnoringCase matches them.
+bool NamesMatchIgnoringCase(const std::string& a, const std::string& b);
+
 // Drops every kept listing; a new start directory or a new start of the kit
 // begins without them.
 void ForgetFolderListings();

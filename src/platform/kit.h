@@ -292,18 +292,20 @@ int GameFileMissing(const char* path);
 // it, every write and the close are checked and the file is synced to the
 // disk, then it is renamed over the old one, whose mode it keeps, and the
 // folder is synced so that the rename lasts (a folder that cannot be synced
-// is logged; the save stands); missing folders are created. A file that is a
-// link is replaced where the link leads only when that lies in the game's
-// folder (real paths compared) or is a regular file of the size saved (a
-// settings file kept elsewhere). Any other link (to anything else outside,
-// to a name outside that nothing stands at, into a missing folder, round in
-// a loop) is itself replaced by the saved file, with one log line naming it
-// and where it led, and what it led to is left untouched.
-// Nothing is replaced when the file is read-only, or when its folder itself
-// leads out of the game's folder and holds no such settings file. On failure
-// the old file stays, a log line says why, and -1 is returned. Temporary
-// files that earlier saves cut short left are removed first, as by
-// RemoveUnfinishedSaves.
+// is logged; the save stands); missing folders are created inside the game's
+// folder. Outside the game's folder a save writes only a file of the path's
+// own name (compared ignoring case), wherever the links on the way lead: a
+// link is followed to anything in the game's folder (real paths compared)
+// and out of it only to a regular file of that name or to that name where
+// nothing stands yet. Any other link (to a file of another name outside, to
+// a name outside that nothing stands at, into a missing folder, round in a
+// loop) is itself replaced by the saved file, with one log line naming it
+// and where it led, when it stands in the game's folder; what it led to is
+// left untouched. Nothing is replaced when the file is read-only or no
+// regular file, or when such a link stands outside the game's folder. On
+// failure the old file stays, a log line says why, and -1 is returned.
+// Temporary files that earlier saves cut short left are removed first, as
+// by RemoveUnfinishedSaves.
 int WriteGameFileSafely(const char* path, const void* data, size_t size);
 // Removes the temporary files that saves of this game file left when their
 // process was killed before it could finish them, once that process has

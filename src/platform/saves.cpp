@@ -1,4 +1,5 @@
 // Saving game files safely: a new temporary file renamed over the old one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/kit.h"
@@ -77,25 +80,56 @@ bool ProcessEnded(pid_t pid) {
   return kill(pid, 0) == -1 && errno == ESRCH;
 }
 
+kit::SaveHooks& Hooks() {
+  static kit::SaveHooks hooks;
+  return hooks;
+}
+
+int Sync(int fd) {
+  return Hooks().sync != nullptr ? Hooks().sync(fd) : fsync(fd);
+}
+
+int Rename(int folder, const std::string& from, const std::string& to) {
+  return (Hooks().rename != nullptr ? Hooks().rename : renameat)(folder, from.c_str(), folder,
+                                                                 to.c_str());
+}
+
+// The temporary files that saves of `targetName` whose process has ended
+// left in the open folder; a running process may still be writing its own.
+std::vector<std::string> TempFilesOfEndedSaves(int folder, const std::string& targetName) {
+  std::vector<std::string> names;
+  const int listing = dup(folder);
+  DIR* entries = listing < 0 ? nullptr : fdopendir(listing);
+  if (entries == nullptr) {
+    if (listing >= 0) close(listing);
+    return names;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const pid_t owner = TempFileOwner(entry->d_name, targetName);
+    if (owner != 0 && ProcessEnded(owner)) names.emplace_back(entry->d_name);
+  }
+  closedir(entries);
+  return names;
+}
+
 // A save killed before its rename leaves its temporary file behind. Those
-// whose process has ended are removed; a running process may still be
-// writing its own, and whatever else stands there is not ours to remove.
-void RemoveTempFilesOfEndedSaves(const std::string& target) {
-  const std::filesystem::path path(target);
-  const std::string targetName = path.filename().string();
-  std::error_code error;
-  std::filesystem::directory_iterator entries(path.parent_path(), error);
+// whose process has ended are removed from the open folder, never by a path
+// a link put in its place since could send elsewhere; whatever else stands
+// at such a name is not ours to remove. `path` names the target for the log.
+void RemoveTempFilesOfEndedSaves(int folder, const std::string& targetName,
+                                 const std::string& path) {
+  const std::vector<std::string> names = TempFilesOfEndedSaves(folder, targetName);
+  if (Hooks().beforeRemoving) Hooks().beforeRemoving();
   int removed = 0;
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const pid_t owner = TempFileOwner(entries->path().filename().string(), targetName);
-    if (owner == 0 || !ProcessEnded(owner)) continue;
-    std::error_code ignored;
-    if (entries->symlink_status(ignored).type() != std::filesystem::file_type::regular) continue;
-    removed += unlink(entries->path().c_str()) == 0;
+  for (const std::string& name : names) {
+    struct stat info;
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    removed += unlinkat(folder, name.c_str(), 0) == 0;
   }
   if (removed > 0)
     kit::LogLine("removed %d temporary files of %s that saves cut short left behind", removed,
-                 target.c_str());
+                 path.c_str());
 }
 
 // Writes, flushes, syncs and closes. The name of the step that failed, or
@@ -106,7 +140,7 @@ const char* WriteAndClose(FILE* file, const void* data, size_t size) {
     failed = "write";
   else if (InjectedFailure() || std::fflush(file) != 0)
     failed = "flush";
-  else if (InjectedFailure() || fsync(fileno(file)) != 0)
+  else if (InjectedFailure() || Sync(fileno(file)) != 0)
     failed = "sync";
   // The file is closed whatever happened before; a failed close can mean
   // lost bytes, so it counts as a failure too.
@@ -166,8 +200,7 @@ std::string WriteAndReplace(int folder, const kit::SaveTarget& target, const voi
   }
   if (problem.empty() && !StillChosen(folder, target))
     problem = "something else took its place while it was saved";
-  if (problem.empty() &&
-      (InjectedFailure() || renameat(folder, temp.c_str(), folder, target.name.c_str()) != 0))
+  if (problem.empty() && (InjectedFailure() || Rename(folder, temp, target.name) != 0))
     problem = Failed("rename");
   if (!problem.empty()) unlinkat(folder, temp.c_str(), 0);
   return problem;
@@ -176,7 +209,7 @@ std::string WriteAndReplace(int folder, const kit::SaveTarget& target, const voi
 // The rename reaches the disk only with its folder: until then a power cut
 // may bring back the old file. The new one is in place either way.
 void SyncFolder(int folder, const char* gamePath, const std::string& path) {
-  if (InjectedFailure() || fsync(folder) != 0)
+  if (InjectedFailure() || Sync(folder) != 0)
     kit::LogLine(
         "saved \"%s\" (%s), but syncing its folder failed: %s; a power cut may yet undo "
         "the save",
@@ -186,8 +219,8 @@ void SyncFolder(int folder, const char* gamePath, const std::string& path) {
 // Saves into the target's folder; 0, or -1 after a line saying why.
 int SaveTo(const char* gamePath, const kit::SaveTarget& target, const void* data, size_t size) {
   const std::string path = target.Path();
-  RemoveTempFilesOfEndedSaves(path);
   const int folder = OpenFolder(target.folder);
+  if (folder >= 0) RemoveTempFilesOfEndedSaves(folder, target.name, path);
   const std::string problem =
       folder < 0 ? Failed("opening its folder") : WriteAndReplace(folder, target, data, size);
   if (problem.empty()) SyncFolder(folder, gamePath, path);
@@ -216,16 +249,13 @@ int WriteGameFileSafely(const char* path, const void* data, size_t size) {
     kit::LogLine("cannot write \"%s\": %s", path, kOutsideGameFolder);
     return -1;
   }
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
-  if (error) {
-    kit::LogLine("cannot write \"%s\" (%s): cannot create its folder: %s", path, target.c_str(),
-                 error.message().c_str());
+  std::string problem;
+  if (!kit::MakeSaveFolders(target, &problem)) {
+    kit::LogLine("cannot write \"%s\" (%s): %s", path, target.c_str(), problem.c_str());
     return -1;
   }
   kit::SaveTarget where;
-  std::string problem;
-  if (!kit::FindSaveTarget(target, static_cast<int64_t>(size), &where, &problem)) {
+  if (!kit::FindSaveTarget(target, &where, &problem)) {
     kit::LogLine("cannot write \"%s\" (%s): %s; it is kept as it is", path, target.c_str(),
                  problem.c_str());
     return -1;
@@ -237,8 +267,18 @@ void RemoveUnfinishedSaves(const char* path) {
   const std::string target = path == nullptr ? std::string() : kit::ResolveGamePath(path);
   kit::SaveTarget where;
   std::string problem;
-  // A file no save may replace gets no new temporary files either; with no
-  // size to go by, no file outside the game's folder counts as one.
-  if (!target.empty() && kit::FindSaveTarget(target, -1, &where, &problem))
-    RemoveTempFilesOfEndedSaves(where.Path());
+  // A file no save may replace gets no new temporary files either.
+  if (target.empty() || !kit::FindSaveTarget(target, &where, &problem)) return;
+  const int folder = OpenFolder(where.folder);
+  if (folder < 0) return;
+  RemoveTempFilesOfEndedSaves(folder, where.name, where.Path());
+  close(folder);
+}
+
+void kit::SetSaveHooksForTests(SaveHooks hooks) {
+  Hooks() = std::move(hooks);
+}
+
+const kit::SaveHooks& kit::SaveHooksForTests() {
+  return Hooks();
 }

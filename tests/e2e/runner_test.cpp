@@ -352,6 +352,7 @@ TEST_F(RunnerTest, OneFileNamedTwiceIsRefusedWhateverItsNames) {
   fs::create_hard_link(work + "old.txt", work + "hard.txt");
   fs::create_hard_link(work + "input.txt", work + "input-hard.txt");
   fs::create_symlink("state.bin", work_ / "to-state");  // dangling until the state is written
+  fs::create_symlink("to-state", work_ / "to-to-state");
   fs::create_symlink("shot.png", work_ / "to-shot");
   fs::create_directories(work_ / "d" / "deeper");
   fs::create_symlink("d/deeper", work_ / "in-d");  // in-d/.. is d, not the work folder
@@ -363,6 +364,7 @@ TEST_F(RunnerTest, OneFileNamedTwiceIsRefusedWhateverItsNames) {
   };
   const Case cases[] = {
       {"--state " + work + "state.bin --trace " + work + "to-state", "--state ", "--trace "},
+      {"--state " + work + "state.bin --timings " + work + "to-to-state", "--state ", "--timings "},
       {"--trace " + work + "old.txt --timings " + work + "hard.txt", "--timings ", "--trace "},
       {"--trace " + work + "d/../t.txt --timings " + work + "t.txt", "--timings ", "--trace "},
       {input + "--trace " + work + "input.txt", "--trace ", "--input "},

@@ -50,7 +50,9 @@ constexpr const char* kIntoOptions = R"(
 // In the options from frame 489: Right on difficulty (clock 41), Down and
 // Right on the wins (43, 45), then X jumps to Back (47) and Z saves and
 // returns to the title (49), which goes on from clock 450 with its menu
-// open on the options item: Z there opens them again.
+// open on the options item: Z there opens them again. The settings are
+// saved where Data is, in the game's folder or in a folder elsewhere that
+// it is a link to (settings kept on another disk).
 TEST_F(SettingsScreens, OptionsChangeSaveAndReturnToTheTitleMenu) {
   const std::string script = std::string(kIntoOptions) + R"(
 530 Right
@@ -60,14 +62,25 @@ TEST_F(SettingsScreens, OptionsChangeSaveAndReturnToTheTitleMenu) {
 538 Z
 545 Z
 )";
-  const SceneTrace trace = Run(560, script);
-  const std::vector<std::pair<int, int32_t>> expected = {
-      {1, 9}, {451, 0}, {489, 15}, {538, 0}, {546, 15}};
-  EXPECT_EQ(trace.runs, expected);
-  const std::string saved = DataFile("config.sav");
-  ASSERT_EQ(saved.size(), 44u);
-  const int32_t expectedWords[] = {2, 2, 1, 0, 0, 0, 1, 20, 19, 0, 0};
-  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(Word(saved, i), expectedWords[i]) << i;
+  const fs::path elsewhere = work_ / "elsewhere" / "Data";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "Data a link to a folder elsewhere" : "Data in the game's folder");
+    fs::remove_all(work_ / "game" / "Data");
+    if (linked) {
+      fs::create_directories(elsewhere);
+      fs::create_symlink(elsewhere, work_ / "game" / "Data");
+    }
+    const SceneTrace trace = Run(560, script);
+    const std::vector<std::pair<int, int32_t>> expected = {
+        {1, 9}, {451, 0}, {489, 15}, {538, 0}, {546, 15}};
+    EXPECT_EQ(trace.runs, expected);
+    const std::string saved = DataFile("config.sav");
+    ASSERT_EQ(saved.size(), 44u);
+    const int32_t expectedWords[] = {2, 2, 1, 0, 0, 0, 1, 20, 19, 0, 0};
+    for (size_t i = 0; i < 11; ++i) EXPECT_EQ(Word(saved, i), expectedWords[i]) << i;
+    EXPECT_EQ(fs::is_symlink(work_ / "game" / "Data"), linked);
+    EXPECT_EQ(fs::exists(elsewhere / "config.sav"), linked);
+  }
 }
 
 // Up twice reaches the button settings' row (clock 71, 73), Z opens them

@@ -136,10 +136,10 @@ TEST_F(FolderListings, AListingOfAFolderThatHasJustChangedIsNotTrusted) {
     int64_t readsAgain;
   };
   const Case cases[] = {
-      {-kSecond, 1},  // a change time in the future: the clock was set back
-      {0, 1},
-      {kit::kUnsettledNanoseconds - 1, 1},
-      {kit::kUnsettledNanoseconds, 0},
+      // A change time in the future: the clock was set back, by less or by
+      // more than the settling time.
+      {-kSecond, 1}, {-kit::kUnsettledNanoseconds - 1, 1}, {-3600 * kSecond, 1},
+      {0, 1},        {kit::kUnsettledNanoseconds - 1, 1},  {kit::kUnsettledNanoseconds, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sinceChange);

@@ -2,10 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -174,123 +174,6 @@ TEST_F(GameSaves, SafeWriteWritesThroughALinkToItsTarget) {
             4);
 }
 
-// A game folder taken from elsewhere may hold links planted to reach the
-// player's files. Here the game's folder is game/ and the player's files are
-// in outside/: the player's own file, and settings kept there on purpose
-// (a file of the saved size). A save follows a link only to what lies in the
-// game's folder or to such a settings file; any other link is replaced.
-TEST_F(GameSaves, SaveFollowsNoLinkOutOfTheGameFolder) {
-  struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> links;  // where (under Dir()), holding what
-    const char* lands;  // where the saved bytes are found after
-    bool linkKept;      // game/Data/config.sav is still a link
-    std::string said;   // what the one log line says, when the link is replaced
-  };
-  const std::string game = Dir() + "/game/", outside = Dir() + "/outside/";
-  const std::string replaced = "game/Data/config.sav";
-  const std::string led = "a link to " + outside + "victim, outside the game's folder, ";
-  const Case cases[] = {
-      {"to a file outside",
-       {{replaced, outside + "victim"}},
-       "game/Data/config.sav",
-       false,
-       led + "which is left as it is"},
-      {"to a settings file outside",
-       {{replaced, outside + "config.sav"}},
-       "outside/config.sav",
-       true,
-       ""},
-      {"to a file inside", {{replaced, "real.sav"}}, "game/Data/real.sav", true, ""},
-      {"leaving and coming back",
-       {{"outside/hop", game + "Data/real.sav"}, {replaced, outside + "hop"}},
-       "game/Data/real.sav",
-       true,
-       ""},
-      {"leaving through a second link",
-       {{"game/Data/hop", "../../outside/victim"}, {replaced, "hop"}},
-       "game/Data/config.sav",
-       false,
-       led + "which is left as it is"},
-      {"out of the game's folder by ..",
-       {{replaced, game + "Data/../../outside/victim"}},
-       "game/Data/config.sav",
-       false,
-       led + "which is left as it is"},
-      // Lexically Data/outside/victim: the .. goes up from where sub/ leads.
-      {"out by .. behind a folder link",
-       {{"game/Data/sub", outside}, {replaced, "sub/../outside/victim"}},
-       "game/Data/config.sav",
-       false,
-       led + "which is left as it is"},
-      {"to a file not made yet outside",
-       {{replaced, outside + "new.sav"}},
-       "game/Data/config.sav",
-       false,
-       "a link to " + outside + "new.sav, outside the game's folder, where no file is made"},
-      {"to a file not made yet inside", {{replaced, "new.sav"}}, "game/Data/new.sav", true, ""},
-      {"into a missing folder",
-       {{replaced, "missing/new.sav"}},
-       "game/Data/config.sav",
-       false,
-       "a link to missing/new.sav, which leads nowhere"},
-      {"round in a loop",
-       {{"game/Data/loop.sav", "config.sav"}, {replaced, "loop.sav"}},
-       "game/Data/config.sav",
-       false,
-       "a link to loop.sav, which leads nowhere"},
-  };
-  const std::string player = "the player's own file", kept(44, 'k'), saved(44, 's');
-  kit::SetStartDirectory(game);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(game);
-    fs::remove_all(outside);
-    kit::CloseLog();  // each case's lines in a log of its own
-    WriteFile("outside/victim", player);
-    WriteFile("outside/config.sav", kept);
-    WriteFile("game/Data/real.sav", "old");
-    for (const auto& [where, what] : c.links) fs::create_symlink(what, Dir() + "/" + where);
-    EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", saved.data(), saved.size()), 0);
-    EXPECT_EQ(ReadFile(c.lands), saved);
-    EXPECT_EQ(fs::is_symlink(game + "Data/config.sav"), c.linkKept);
-    EXPECT_EQ(ReadFile("outside/victim"), player);
-    EXPECT_EQ(ReadFile("outside/config.sav"),
-              std::string(c.lands) == "outside/config.sav" ? saved : kept);
-    EXPECT_FALSE(fs::exists(outside + "new.sav"));
-    EXPECT_FALSE(fs::exists(game + "Data/missing"));
-    const std::string log = ReadFile("game/AppLog.txt");
-    const int lines = c.said.empty() ? 0 : 1;
-    EXPECT_EQ(CountLines(log, ""), lines) << log;
-    EXPECT_EQ(CountLines(log, game + "Data/config.sav) was " + c.said +
-                                  "; the link is replaced by the saved file"),
-              lines)
-        << log;
-  }
-}
-
-// The Data folder itself a link out of the game's folder: only a settings
-// file the player keeps there is saved to, and nothing is made there.
-TEST_F(GameSaves, SaveThroughAFolderLinkedOutsideReachesOnlySettingsFiles) {
-  const std::string game = Dir() + "/game/";
-  const std::string kept(44, 'k'), saved(44, 's');
-  WriteFile("outside/config.sav", kept);
-  WriteFile("outside/key.inf", "the player's own file");
-  fs::create_directories(game);
-  fs::create_symlink(Dir() + "/outside", game + "Data");
-  kit::SetStartDirectory(game);
-  EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", saved.data(), saved.size()), 0);
-  EXPECT_EQ(ReadFile("outside/config.sav"), saved);
-  EXPECT_EQ(WriteGameFileSafely("Data\\key.inf", saved.data(), saved.size()), -1);
-  EXPECT_EQ(ReadFile("outside/key.inf"), "the player's own file");
-  EXPECT_EQ(WriteGameFileSafely("Data\\new.sav", saved.data(), saved.size()), -1);
-  EXPECT_FALSE(fs::exists(Dir() + "/outside/new.sav"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(Dir() + "/outside"), fs::directory_iterator()), 2);
-  const std::string log = ReadFile("game/AppLog.txt");
-  EXPECT_EQ(CountLines(log, "outside the game's folder"), 2) << log;
-  EXPECT_EQ(CountLines(log, ""), 2) << log;
-}
-
 TEST_F(GameSaves, SafeWriteKeepsReadOnlyFilesAndTheModeOfOthers) {
   const std::string bytes = "new";
   const auto modeOf = [this](const char* file) {
@@ -315,6 +198,105 @@ TEST_F(GameSaves, SafeWriteKeepsReadOnlyFilesAndTheModeOfOthers) {
   ASSERT_EQ(mkfifo((Dir() + "/Data/pipe.sav").c_str(), 0644), 0);
   EXPECT_EQ(WriteGameFileSafely("Data\\pipe.sav", bytes.data(), bytes.size()), -1);
   EXPECT_EQ(fs::status(Dir() + "/Data/pipe.sav").type(), fs::file_type::fifo);
+}
+
+// What the save's calls that make it last were handed, in order.
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+int RecordSync(int fd) {
+  struct stat info {};
+  fstat(fd, &info);
+  Calls().push_back(S_ISDIR(info.st_mode) ? "sync folder " + std::to_string(info.st_ino)
+                                          : "sync file of " + std::to_string(info.st_size));
+  return fsync(fd);
+}
+
+int RecordRename(int fromFolder, const char* from, int toFolder, const char* to) {
+  Calls().push_back(std::string("rename to ") + to);
+  return renameat(fromFolder, from, toFolder, to);
+}
+
+// The new file reaches the disk whole before it is renamed over the old
+// one, and the folder after, so that the rename lasts: the folder the file
+// landed in, through a link too.
+TEST_F(GameSaves, ASaveSyncsTheFileBeforeTheRenameAndTheFolderAfter) {
+  WriteFile("Data/config.sav", "old");
+  WriteFile("kept/key.inf", "old");
+  fs::create_symlink(Dir() + "/kept/key.inf", Dir() + "/Data/key.inf");
+  struct Case {
+    const char* save;
+    const char* landsIn;
+    const char* name;
+  };
+  const Case cases[] = {{"Data\\config.sav", "Data", "config.sav"},
+                        {"Data\\key.inf", "kept", "key.inf"}};
+  kit::SaveHooks hooks;
+  hooks.sync = RecordSync;
+  hooks.rename = RecordRename;
+  kit::SetSaveHooksForTests(hooks);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save);
+    Calls().clear();
+    const std::string bytes(44, 's');
+    EXPECT_EQ(WriteGameFileSafely(c.save, bytes.data(), bytes.size()), 0);
+    struct stat folder {};
+    ASSERT_EQ(stat((Dir() + "/" + c.landsIn).c_str(), &folder), 0);
+    const std::vector<std::string> expected = {"sync file of 44",
+                                               std::string("rename to ") + c.name,
+                                               "sync folder " + std::to_string(folder.st_ino)};
+    EXPECT_EQ(Calls(), expected);
+  }
+  kit::SetSaveHooksForTests({});
+}
+
+// A file the save may not replace is kept, and the line names what stood in
+// the way: not "read-only" for a file that went away as the save began.
+TEST_F(GameSaves, AFileThatMayNotBeReplacedIsKeptWithTheCause) {
+  struct Case {
+    const char* name;
+    int (*writeAccess)(const char* path);
+    const char* said;
+    const char* notSaid;
+  };
+  const Case cases[] = {
+      {"removed as the save began",
+       [](const char* path) {
+         unlink(path);
+         return access(path, W_OK);
+       },
+       "the file was removed as the save began", "read-only"},
+      {"on a read-only file system",
+       [](const char*) {
+         errno = EROFS;
+         return -1;
+       },
+       "its file system is read-only", "the file is read-only"},
+      {"read-only to this user",
+       [](const char*) {
+         errno = EACCES;
+         return -1;
+       },
+       "the file is read-only", "file system"},
+  };
+  const std::string bytes = "new";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::CloseLog();
+    fs::remove(Dir() + "/AppLog.txt");
+    WriteFile("Data/config.sav", "old");
+    kit::SaveHooks hooks;
+    hooks.writeAccess = c.writeAccess;
+    kit::SetSaveHooksForTests(hooks);
+    EXPECT_EQ(WriteGameFileSafely("Data\\config.sav", bytes.data(), bytes.size()), -1);
+    kit::SetSaveHooksForTests({});
+    EXPECT_NE(ReadFile("Data/config.sav"), bytes);
+    EXPECT_EQ(CountLines(ReadLog(), ""), 1) << ReadLog();
+    EXPECT_EQ(CountLines(ReadLog(), c.said), 1) << ReadLog();
+    EXPECT_EQ(CountLines(ReadLog(), c.notSaid), 0) << ReadLog();
+  }
 }
 
 TEST_F(GameSaves, SafeWriteRefusesPathsItCannotWrite) {

@@ -5,23 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/link_walk.h"
+
 namespace headless_runner {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// As many links as the system follows in one path before it gives up.
-constexpr int kMostLinks = 40;
-
-// Where a symbolic link leads, relative targets taken from its folder;
-// empty when `path` is no symbolic link.
-fs::path LinkTarget(const fs::path& path) {
-  std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(path, error))) return {};
-  const fs::path target = fs::read_symlink(path, error);
-  return error || target.empty() ? fs::path() : path.parent_path() / target;
-}
 
 FileIdentity ToBeMade(const fs::path& path) {
   const fs::path name = path.filename();
@@ -36,13 +26,12 @@ FileIdentity ToBeMade(const fs::path& path) {
 }  // namespace
 
 std::string PathOpened(const std::string& path) {
-  fs::path file = path;
-  for (int links = 0; links < kMostLinks; ++links) {
-    const fs::path target = LinkTarget(file);
-    if (target.empty()) break;
-    file = target;
-  }
-  return file.string();
+  kit::Place place;
+  if (!kit::PlaceOf(path, &place)) return path;
+  struct stat end {};
+  bool exists = false;
+  kit::FollowLinks(&place, &end, &exists);
+  return place.Path();
 }
 
 FileIdentity IdentityOf(const std::string& path) {
