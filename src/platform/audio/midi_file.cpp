@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/audio/midi_track_walk.h"
+#include "platform/byte_order.h"
 
 namespace kit {
 
@@ -21,14 +22,11 @@ uint32_t ReadU32Big(const uint8_t* p) {
 uint16_t ReadU16Big(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
-uint32_t ReadU32Little(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-}
 
 bool UnwrapRiff(const uint8_t* data, size_t size, size_t* offset, size_t* length) {
   size_t pos = 12;
   while (size - pos >= 8) {
-    uint32_t chunk = ReadU32Little(data + pos + 4);
+    uint32_t chunk = ReadLe32(data + pos + 4);
     if (chunk > size - pos - 8) return false;
     if (std::memcmp(data + pos, "data", 4) == 0) {
       *offset = pos + 8;
