@@ -236,6 +236,7 @@ bool WantSoundFont(const std::string& soundFont, int rate, std::string* why) {
   }
   const int synthRate = std::clamp(rate, kMinSynthRate, kMaxSynthRate);
   const uint64_t load = state.loads + 1;
+  KeepFluidSynthOffAudioDevices();
   if (!RunOnSynthWorker(
           [load, soundFont, synthRate] { LoadSoundFont(load, soundFont, synthRate); })) {
     *why = "no thread could start to read soundfont " + soundFont;

@@ -1,4 +1,5 @@
-// One track of a standard MIDI file read event by event (midi_file.h).
+// One track of a standard MIDI file read event by event, for the piece
+// that midi_file.h prepares.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/midi_file.h"
+#include "platform/audio/midi_message.h"
 
 namespace kit {
 
