@@ -14,6 +14,10 @@ void Append(Bytes* out, const Bytes& more) {
   out->insert(out->end(), more.begin(), more.end());
 }
 
+void PutLe32(Bytes* out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
 // The note track with these events before its note.
 Bytes NoteTrackAfter(const Bytes& events) {
   Bytes track = events;
@@ -213,6 +217,17 @@ Bytes NoteFlood() {
               100, 0x00, static_cast<uint8_t>(0x80 | channel), key, 0});
     }
   return MidiFile({Track(events)});
+}
+
+Bytes RiffWrapped(const Bytes& midi) {
+  Bytes chunks = {'R', 'M', 'I', 'D', 'D', 'I', 'S', 'P', 3,   0,
+                  0,   0,   'a', 'b', 'c', 0,   'd', 'a', 't', 'a'};
+  PutLe32(&chunks, static_cast<uint32_t>(midi.size()));
+  Append(&chunks, midi);
+  Bytes out = {'R', 'I', 'F', 'F'};
+  PutLe32(&out, static_cast<uint32_t>(chunks.size()));
+  Append(&out, chunks);
+  return out;
 }
 
 Bytes EndOnly() {

@@ -21,6 +21,10 @@ Bytes NoteTrack(uint32_t ticks);
 // naming `declared` of them (-1: as many as there are).
 Bytes MidiFile(const std::vector<Bytes>& tracks, uint16_t division = 480, int declared = -1);
 
+// `midi` in a RIFF wrapper of form RMID, its data chunk after a chunk of
+// odd length (3 bytes, padded to 4 as RIFF has it).
+Bytes RiffWrapped(const Bytes& midi);
+
 // The 26 bytes of a file whose one track holds only its end.
 Bytes EndOnly();
 
