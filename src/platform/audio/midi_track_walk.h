@@ -58,6 +58,10 @@ class MidiTrackWalk {
   size_t pos_ = 0;
   uint64_t tick_ = 0;
   uint8_t running_ = 0;  // the status a data byte in its place continues
+  // A system-exclusive message sent in parts, and whether its last part is
+  // still to come.
+  std::vector<uint8_t> parts_;
+  bool open_ = false;
   bool ended_ = false;
 };
 
