@@ -212,6 +212,17 @@ TEST(MidiPiece, MessagesAreTimedThroughTheTempoChangesOfEveryTrack) {
   EXPECT_EQ(piece.rate, kRate);
 }
 
+// A conductor track halves the quarter note at tick 720, between two
+// notes, where nothing else happens: the notes after it move at once.
+TEST(MidiPiece, ATempoChangeBetweenNotesMovesTheNotesAfterIt) {
+  const Bytes conductor = Track(Join({Delta(720), Tempo(250000)}));
+  const Bytes notes = Track(Repeated({0x90, 60, 100}, 4, 480));
+  const kit::MidiPrepared piece = Prepared(MidiFile({conductor, notes}));
+  const uint64_t frames[] = {0, 24000, 42000, 54000};
+  ASSERT_EQ(piece.messages.size(), std::size(frames));
+  for (size_t i = 0; i < std::size(frames); ++i) EXPECT_EQ(piece.messages[i].time, frames[i]) << i;
+}
+
 // In SMPTE time a tick lasts a fixed time, whatever tempo the file sets:
 // 25 frames of 40 ticks a second, or 29.97 frames of 2 ticks, 60,000 ticks in.
 TEST(MidiPiece, SmpteTimeFixesTheTimeOfATick) {

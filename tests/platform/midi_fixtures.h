@@ -43,6 +43,11 @@ struct Named {
 // note.
 std::vector<Named> DensePieces();
 
+// Fifteen channels (all but the drums') each bending their three-note
+// chord at every tick, at 1,920 ticks a quarter note and 180 beats a
+// minute, a new chord every beat: 86,400 bends a second, for `seconds`.
+Bytes DenseBends(int seconds);
+
 // 475,200 note messages, five notes struck and let go at every tick at 480
 // ticks a quarter note: a file of 1.9 MB that plays for 50 s.
 Bytes NoteFlood();

@@ -373,13 +373,11 @@ TEST(MidiFile, DamagedOrTruncatedFilesAreRefusedAndTheRiffWrapperIsOpened) {
   badFormat[9] = 7;
   EXPECT_FALSE(kit::FindMidiFile(badFormat.data(), badFormat.size(), &offset, &length));
 
-  std::vector<uint8_t> riff = {'R', 'I', 'F', 'F', 0,   0,   0,   0,
-                               'R', 'M', 'I', 'D', 'd', 'a', 't', 'a'};
-  for (int i = 0; i < 4; ++i) riff.push_back(static_cast<uint8_t>(midi.size() >> (8 * i)));
-  riff.insert(riff.end(), midi.begin(), midi.end());
+  // Its data chunk after a chunk of 3 bytes and the byte that pads it.
+  const std::vector<uint8_t> riff = midi_fixtures::RiffWrapped(midi);
   EXPECT_EQ(kit::SniffSoundFormat(riff.data(), riff.size()), kit::SoundFormat::kMidi);
   ASSERT_TRUE(kit::FindMidiFile(riff.data(), riff.size(), &offset, &length));
-  EXPECT_EQ(offset, 20u);
+  EXPECT_EQ(offset, 32u);
   EXPECT_EQ(length, midi.size());
 }
 

@@ -157,6 +157,18 @@ void MergeTracks(const MidiWalked& walked, MidiClock* clock, int rate, MidiPrepa
   piece->micros = clock->At(walked.endTick, kMicrosPerSecond);
 }
 
+// Gives each struck note the message that lets it go: O(n).
+void LinkNoteEnds(std::vector<MidiMessage>* messages) {
+  std::vector<uint32_t> nextEnd(kMidiNoteSlots, static_cast<uint32_t>(messages->size()));
+  for (size_t i = messages->size(); i-- > 0;) {
+    MidiMessage& message = (*messages)[i];
+    if (LetsNoteGo(message))
+      nextEnd[NoteSlot(message)] = static_cast<uint32_t>(i);
+    else if (StrikesNote(message))
+      message.value = nextEnd[NoteSlot(message)];
+  }
+}
+
 }  // namespace
 
 bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* length) {
@@ -181,6 +193,7 @@ bool PrepareMidiPiece(const uint8_t* file, size_t size, int rate, MidiPrepared* 
     return false;
   *piece = MidiPrepared{};
   MergeTracks(walked, &clock, rate, piece);
+  LinkNoteEnds(&piece->messages);
   piece->sysex = std::move(walked.sysex);
   piece->sysexBytes = std::move(walked.sysexBytes);
   piece->notes = walked.notes;

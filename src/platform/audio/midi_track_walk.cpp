@@ -57,7 +57,7 @@ bool MidiTrackWalk::ChannelMessage(uint8_t status, std::string* why) {
   for (int i = 0; i < count; ++i)
     if (!Byte(&message.data[i]) || message.data[i] >= 0x80)
       return Fail("a damaged channel message", why);
-  if (type == 0x90 && message.data[1] > 0) ++walked_->notes;
+  if (StrikesNote(message)) ++walked_->notes;
   Add(message);
   return true;
 }
