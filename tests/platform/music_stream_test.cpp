@@ -161,9 +161,10 @@ class StalledSource final : public kit::PcmSource {
   }
   bool Rewind() override { return true; }
 
-  void WaitUntilReading() {
+  // False when no read came within a bound for a hang, not for speed.
+  bool WaitUntilReading() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return reading_; });
+    return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reading_; });
   }
   void Release() {
     std::lock_guard lock(mutex_);
@@ -186,7 +187,11 @@ TEST(MusicStream, ReplacingOrStoppingAPieceNeverWaitsForItsDecoder) {
   StalledSource* stalled = source.get();
   mixer.ReplaceMusic(std::make_unique<MusicStream>(std::move(source), kRate, true));
   std::thread feeder([&] { mixer.FeedStreams(); });
-  stalled->WaitUntilReading();
+  if (!stalled->WaitUntilReading()) {
+    stalled->Release();
+    feeder.join();
+    FAIL() << "the feeding thread never read the piece";
+  }
   auto changes = std::async(std::launch::async, [&] {
     mixer.ReplaceMusic(RampStream(kRate, 1000, 1000, true));
     mixer.ReplaceFileSound(nullptr);

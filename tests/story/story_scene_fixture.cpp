@@ -7,6 +7,7 @@
 #include "platform/kit.h"
 #include "story/story_end.h"
 #include "story/story_tally.h"
+#include "support/step_while.h"
 
 void RunStoryScene(int32_t sceneId) {
   switch (sceneId) {
@@ -42,6 +43,11 @@ void StorySceneTest::Frame(std::initializer_list<Held> held) {
   }
   g_CaptureRequest = 0;
   if (g_SlowMotionFrames > 0) --g_SlowMotionFrames;
+}
+
+testing::AssertionResult StorySceneTest::ExitTo(int32_t timer) {
+  return testsupport::StepWhile([timer] { return g_SceneExitTimer > timer; }, [this] { Frame(); },
+                                1000, "the exit timer stands still");
 }
 
 void StorySceneTest::Frames(int32_t n) {
