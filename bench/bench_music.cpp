@@ -7,6 +7,7 @@
 // 1 s.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/audio/midi_source.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/soundfont_load.h"
+#include "platform/audio/synth_output.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -121,16 +123,16 @@ std::shared_ptr<const kit::MidiPrepared> Prepared(const midi_fixtures::Bytes& fi
 // messages a read, on as many voices as the synthesiser sounds.
 void BM_FloodRead(benchmark::State& state) {
   if (!Synth()) return state.SkipWithError("no soundfont");
-  fluid_synth_system_reset(Synth());
+  const kit::SynthChannels start = kit::ResetSynth(Synth());
   kit::MidiSequencer sequencer(Prepared(midi_fixtures::NoteFlood()), true);
-  kit::SynthOutput output(Synth());
+  kit::SynthOutput output(Synth(), &start);
   std::vector<float> out(kReadFrames * 2);
   for (auto _ : state) sequencer.Read(&output, out.data(), kReadFrames);
 }
 BENCHMARK(BM_FloodRead)->Unit(benchmark::kMillisecond);
 
-// What the sequencer's costs stand for: one message handed to the
-// synthesiser with 256 voices sounding on its channel. 0: a note struck
+// What one message handed to the synthesiser costs with 256 voices
+// sounding on its channel. 0: a note struck
 // into that full polyphony; 1: a controller change on that channel; 2: a
 // GS reset (to every device: the synthesiser takes it as a reset of every
 // channel and voice).
@@ -164,10 +166,11 @@ BENCHMARK(BM_SynthMessage)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The dearest reads there are: each hands the synthesiser its whole budget,
-// of notes struck into a full polyphony, of controller changes on sounding
-// voices, or of GM resets (the dearest system-exclusive message the
-// synthesiser takes: it resets every channel and voice).
+// The dearest reads there are: each hands the synthesiser messages until
+// its share of the time is spent, of notes struck into a full polyphony, of
+// controller changes on sounding voices, or of GM resets (the dearest
+// system-exclusive message the synthesiser takes: it resets every channel
+// and voice).
 midi_fixtures::Bytes Burst(int which) {
   using midi_fixtures::Bytes;
   Bytes events;
@@ -184,12 +187,12 @@ midi_fixtures::Bytes Burst(int which) {
   return midi_fixtures::MidiFile({midi_fixtures::Track(events)});
 }
 
-void BM_BudgetRead(benchmark::State& state) {
+void BM_BurstRead(benchmark::State& state) {
   if (!Synth()) return state.SkipWithError("no soundfont");
   const auto piece = Prepared(Burst(static_cast<int>(state.range(0))));
   std::vector<float> out(kReadFrames * 2);
-  kit::SynthOutput output(Synth());
-  fluid_synth_system_reset(Synth());
+  const kit::SynthChannels start = kit::ResetSynth(Synth());
+  kit::SynthOutput output(Synth(), &start);
   auto sequencer = std::make_unique<kit::MidiSequencer>(piece, false);
   int reads = 0;
   for (auto _ : state) {
@@ -203,12 +206,73 @@ void BM_BudgetRead(benchmark::State& state) {
     sequencer->Read(&output, out.data(), kReadFrames);
   }
 }
-BENCHMARK(BM_BudgetRead)
+BENCHMARK(BM_BurstRead)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->ArgName("notes_controllers_resets")
     ->Unit(benchmark::kMillisecond);
+
+// The synthesiser counting, for each message it is handed, whether it came
+// in the step it is due in.
+class LateCounter final : public kit::MidiOutput {
+ public:
+  explicit LateCounter(kit::MidiOutput* synth) : synth_(synth) {}
+  void Channel(const kit::MidiMessage& message) override {
+    // 64 frames: the synthesiser's step.
+    late += rendered > message.time / 64 * 64;
+    ++handed;
+    synth_->Channel(message);
+  }
+  void SystemExclusive(const uint8_t* data, size_t length) override {
+    synth_->SystemExclusive(data, length);
+  }
+  bool Render(float* out, int frames) override {
+    rendered += static_cast<uint64_t>(frames);
+    return synth_->Render(out, frames);
+  }
+  bool Sounding() override { return synth_->Sounding(); }
+  void RestartChannels() override { synth_->RestartChannels(); }
+
+  uint64_t late = 0;
+  uint64_t handed = 0;
+  uint64_t rendered = 0;
+
+ private:
+  kit::MidiOutput* synth_;
+};
+
+// Reads of 1024 frames through 15 channels bending their chords at every
+// tick (86,400 bends a second), played once from the start again and again:
+// the share of messages that come after the step they are due in.
+void BM_DenseRead(benchmark::State& state) {
+  if (!Synth()) return state.SkipWithError("no soundfont");
+  const auto piece = Prepared(midi_fixtures::DenseBends(2));
+  std::vector<float> out(kReadFrames * 2);
+  kit::SynthChannels start = kit::ResetSynth(Synth());
+  kit::SynthOutput synth(Synth(), &start);
+  auto counter = std::make_unique<LateCounter>(&synth);
+  auto sequencer = std::make_unique<kit::MidiSequencer>(piece, false);
+  uint64_t late = 0;
+  uint64_t handed = 0;
+  for (auto _ : state) {
+    if (counter->rendered + kReadFrames > piece->endFrame) {
+      state.PauseTiming();
+      late += counter->late;
+      handed += counter->handed;
+      start = kit::ResetSynth(Synth());
+      counter = std::make_unique<LateCounter>(&synth);
+      sequencer = std::make_unique<kit::MidiSequencer>(piece, false);
+      state.ResumeTiming();
+    }
+    sequencer->Read(counter.get(), out.data(), kReadFrames);
+  }
+  late += counter->late;
+  handed += counter->handed;
+  state.counters["late"] =
+      static_cast<double>(late) / static_cast<double>(std::max<uint64_t>(handed, 1));
+}
+BENCHMARK(BM_DenseRead)->Unit(benchmark::kMillisecond);
 
 // The whole process: start-up, the battle-set load, arena 2's MIDI track
 // and one frame, then shutdown.

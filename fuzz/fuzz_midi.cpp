@@ -11,6 +11,7 @@
 #include "platform/audio/midi_file.h"
 #include "platform/audio/midi_sequencer.h"
 #include "platform/audio/soundfont_load.h"
+#include "platform/audio/synth_output.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto piece = std::make_shared<kit::MidiPrepared>();
   std::string why;
   if (!kit::PrepareMidiPiece(data + offset, length, kRate, piece.get(), &why) || !Synth()) return 0;
-  fluid_synth_system_reset(Synth());
+  const kit::SynthChannels start = kit::ResetSynth(Synth());
   kit::MidiSequencer sequencer(piece, kit::MidiPieceLoops(*piece));
-  kit::SynthOutput output(Synth());
+  kit::SynthOutput output(Synth(), &start);
   std::vector<float> out(kReadFrames * 2);
   for (int read = 0; read < kReads; ++read)
     if (sequencer.Read(&output, out.data(), kReadFrames) <= 0) break;

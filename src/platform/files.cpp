@@ -180,6 +180,17 @@ bool kit::ReadGameFileUnlogged(const char* gamePath, FileBytes* out, std::string
   return ReadWholeGameFile(gamePath, out, resolved, problem);
 }
 
+bool kit::ReadHostFileHead(const std::string& hostPath, uint8_t* head, size_t size, size_t* got,
+                           std::string* problem) {
+  *got = 0;
+  const int fd = OpenRegularFile(hostPath, O_RDONLY, problem);
+  if (fd < 0) return false;
+  const bool read = ReadAll(fd, head, size, got);
+  if (!read) *problem = std::strerror(errno);
+  close(fd);
+  return read;
+}
+
 bool kit::ReadHostFileUnlogged(const std::string& hostPath, std::vector<uint8_t>* out,
                                std::string* problem) {
   return ReadWholeHostFile(hostPath, out, problem);

@@ -37,6 +37,12 @@ bool ReadGameFileUnlogged(const char* gamePath, std::vector<uint8_t>* out, std::
 // found.
 bool ReadHostFileUnlogged(const std::string& hostPath, std::vector<uint8_t>* out,
                           std::string* problem);
+// The first `size` bytes of the regular file at a host path into `head`, or
+// as many as it has (`got`): for a look at what a file holds. False, with
+// *problem saying why, when it cannot be opened or a read fails, whatever
+// came before the failure.
+bool ReadHostFileHead(const std::string& hostPath, uint8_t* head, size_t size, size_t* got,
+                      std::string* problem);
 // A file's bytes in the pictures' memory, for a picture file: its pages are
 // in already, and the bytes are not zeroed before they are read.
 using FileBytes = std::vector<uint8_t, PictureAllocator<uint8_t>>;

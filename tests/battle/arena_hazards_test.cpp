@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/story_state.h"
 #include "platform/kit.h"
+#include "support/step_while.h"
 
 namespace {
 
@@ -154,8 +155,10 @@ TEST_F(ArenaHazardsTest, TheFallingObjectWaitsDropsAndWaitsLessEachTime) {
   // Each cycle shortens the wait by 30 down to 240, where it stays.
   std::vector<int32_t> waits;
   for (int cycle = 0; cycle < 9; ++cycle) {
-    while (hazard.state == 1) Update(hazard);
-    while (hazard.state == 2) Update(hazard);
+    for (const int32_t state : {1, 2})
+      ASSERT_TRUE(testsupport::StepWhile([&] { return hazard.state == state; },
+                                         [&] { Update(hazard); }, 10000,
+                                         "the hazard stays in its state"));
     waits.push_back(hazard.timer2);
   }
   EXPECT_EQ(waits, (std::vector<int32_t>{420, 390, 360, 330, 300, 270, 240, 240, 240}));
@@ -372,7 +375,8 @@ TEST_F(ArenaHazardsTest, AWalkerHitForSeventeenStopsThenLeavesAtThreeTimesItsSpe
   for (BattleObject& s : g_Shots) s.state = 0;
   Update(walker, 14);
   EXPECT_EQ(LiveShots(4), 2);
-  while (walker.state != 0) Update(walker);
+  ASSERT_TRUE(testsupport::StepWhile([&] { return walker.state != 0; }, [&] { Update(walker); },
+                                     10000, "the walker never leaves"));
   EXPECT_LT(walker.x, -64.0f);
 }
 

@@ -39,7 +39,8 @@ TEST_F(CutInTest, TheCutInThumpsThenStrikesAsItsFreezeEnds) {
   StartCutIn(CUT_IN_FRAMES);
   std::vector<int32_t> thumps;
   int32_t blow = 0;
-  while (g_CutInTimer > 1) {
+  for (int frames = 0; g_CutInTimer > 1; ++frames) {
+    ASSERT_LT(frames, 1000) << "the cut-in never ends";
     const int32_t timer = g_CutInTimer;
     g_ScreenShake = 0;
     CutInFrame();

@@ -643,7 +643,7 @@ TEST_F(EffectsTest, TheEmitterFires74TimesWhileItsOwnersSpellCardRuns) {
   g_Players[2].state = STATE_SPELL_CARD;
   SpawnEffect(object, 53);
   int updates = 0;
-  while (g_EffectInUse[0] == 1) {
+  while (g_EffectInUse[0] == 1 && updates <= 300) {
     UpdateEffectRecord(g_Effects[0], 0);
     ++updates;
   }

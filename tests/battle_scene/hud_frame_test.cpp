@@ -8,6 +8,7 @@
 #include "core/loop_state.h"
 #include "core/settings.h"
 #include "platform/kit.h"
+#include "support/step_while.h"
 
 namespace {
 
@@ -31,10 +32,17 @@ class HudFrameTest : public HudTest {
     }
     return units < 0 ? -1 : 10 * tens + units;
   }
+
+  // Frames until the round clock reaches `clock`; a failure when it stands
+  // still.
+  testing::AssertionResult ClockTo(int32_t clock) {
+    return testsupport::StepWhile([clock] { return g_RoundClock < clock; }, [this] { Frame(); },
+                                  clock + 1000, "the round clock stands still");
+  }
 };
 
 TEST_F(HudFrameTest, TheTimeShowsSixtyUpToClock300AndRunsOutSixThousandDrawnFramesLater) {
-  while (g_RoundClock < 300) Frame();
+  ASSERT_TRUE(ClockTo(300));
   EXPECT_EQ(ShownSeconds(), 60);
   Frame();
   EXPECT_EQ(g_RoundClock, 301);
@@ -51,7 +59,7 @@ TEST_F(HudFrameTest, TheTimeShowsSixtyUpToClock300AndRunsOutSixThousandDrawnFram
 
 TEST_F(HudFrameTest, WithHalfRatePresentationTheTimeRunsAtHalfSpeed) {
   g_DisplayConfig.halfRatePresent = 1;
-  while (g_RoundClock < 400) Frame();
+  ASSERT_TRUE(ClockTo(400));
   const int32_t before = g_TimeLeft;
   Frames(100);
   EXPECT_EQ(before - g_TimeLeft, 50);
@@ -59,7 +67,7 @@ TEST_F(HudFrameTest, WithHalfRatePresentationTheTimeRunsAtHalfSpeed) {
 
 TEST_F(HudFrameTest, TheUnlimitedTimeStaysAtNinetyNine) {
   g_GameConfig.timeOption = 2;
-  while (g_RoundClock < 400) Frame();
+  ASSERT_TRUE(ClockTo(400));
   EXPECT_EQ(g_TimeLeft, 9900);
   EXPECT_EQ(ShownSeconds(), 99);
 }

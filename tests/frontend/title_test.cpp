@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/render/image.h"
+#include "support/step_while.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ TEST_F(Title, MenuItemsLeadToTheirScenes) {
 TEST_F(Title, IdleTitleStartsTheDemoAfterItsLeadIn) {
   WriteLoadingPictures();
   Idle(30);
-  while (g_AttractTimer < ATTRACT_LEAD_IN_START) Frame();
+  ASSERT_TRUE(testsupport::StepWhile([] { return g_AttractTimer < ATTRACT_LEAD_IN_START; },
+                                     [&] { Frame(); }, 10000, "the lead-in never starts"));
   Frame();
   EXPECT_EQ(g_AttractTimer, ATTRACT_LEAD_IN_START + 1);
   // The closed menu takes no more input once the lead-in runs.
@@ -156,7 +158,8 @@ TEST_F(Title, ButtonTwoStopsTheLeadInAndFreesItsLoadingPicture) {
     kit::headless::SetKeyDown(KEY_F2, true);
     Frame();
     kit::headless::SetKeyDown(KEY_F2, false);
-    while (g_AttractTimer < stopAt) Frame();
+    ASSERT_TRUE(testsupport::StepWhile([&] { return g_AttractTimer < stopAt; }, [&] { Frame(); },
+                                       10000, "the attract timer stands still"));
     const int32_t picture = g_LoadingPicture;
     EXPECT_EQ(kit::FindImage(picture) != nullptr, stopAt >= ATTRACT_PICTURE_FRAME);
     Frame({{0, IN_B2}});

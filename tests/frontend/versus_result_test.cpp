@@ -24,6 +24,7 @@
 #include "screens_kit.h"
 #include "standin_colors.h"
 #include "support/pixel_colors.h"
+#include "support/step_while.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ class VersusResult : public ScreensKit {
   }
   // Frames up to and including clock `last`, pressing nothing.
   void RunTo(int32_t last) {
-    while (g_SceneClock <= last) Frame();
+    ASSERT_TRUE(testsupport::StepWhile([&] { return g_SceneClock <= last; }, [&] { Frame(); },
+                                       last + 1000, "the scene clock stands still"));
   }
 };
 

@@ -167,6 +167,35 @@ TEST_F(GameFiles, ReadGameFileBytesReadsWholeFilesAndRefusesOthers) {
   EXPECT_EQ(CountLines(log, "..\\Resource"), 1) << log;
 }
 
+// A look at a file's first bytes: as many as it has, or none at all when a
+// read fails part-way (a link to this process's memory, whose first page is
+// never mapped, fails with EIO).
+TEST_F(GameFiles, AFileHeadIsReadWholeOrRefused) {
+  WriteFile("long.dat", "MThd and more");
+  WriteFile("short.dat", "MTh");
+  fs::create_directories(Dir() + "/Resource");
+  ASSERT_EQ(mkfifo((Dir() + "/pipe.dat").c_str(), 0644), 0);
+  fs::create_symlink("/proc/self/mem", Dir() + "/memory.dat");
+  const struct {
+    const char* name;
+    bool read;
+    std::string head;
+  } files[] = {{"long.dat", true, "MThd"}, {"short.dat", true, "MTh"}, {"missing.dat", false, ""},
+               {"Resource", false, ""},    {"pipe.dat", false, ""},    {"memory.dat", false, ""}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    uint8_t head[4] = {};
+    size_t got = 99;
+    std::string problem;
+    EXPECT_EQ(kit::ReadHostFileHead(Dir() + "/" + file.name, head, sizeof head, &got, &problem),
+              file.read);
+    EXPECT_EQ(problem.empty(), file.read) << problem;
+    if (file.read) {
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(head), got), file.head);
+    }
+  }
+}
+
 // Opening a named pipe blocks until someone writes to it: a pipe planted as
 // a game file must be refused at once, or the game hangs for good (here the
 // suite would, until ctest's timeout).

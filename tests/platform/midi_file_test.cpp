@@ -158,6 +158,45 @@ TEST(MidiPiece, TracksAreMergedByTickThenTrackThenFileOrder) {
   }
 }
 
+// A system-exclusive message sent in parts goes out whole when its last
+// part comes; one that never ends (cut by a channel message, a new message
+// or the track's end) is dropped, and no part goes out alone.
+TEST(MidiPiece, ASystemExclusiveMessageInPartsIsJoinedOrDropped) {
+  const Bytes first = {0x00, 0xF0, 0x03, 0x7E, 0x7F, 0x09};
+  const Bytes middle = {0x0A, 0xF7, 0x01, 0x01};
+  const Bytes last = {0x0A, 0xF7, 0x02, 0x02, 0xF7};
+  const Bytes note = {0x00, 0x90, 60, 100};
+  const Bytes whole = {0x00, 0xF0, 0x02, 0x43, 0xF7};
+  const struct {
+    const char* name;
+    Bytes events;
+    std::vector<Bytes> sent;
+    uint64_t frame;  // of the last message sent
+  } cases[] = {
+      {"in two parts", Join({first, last}), {{0x7E, 0x7F, 0x09, 0x02}}, 250},
+      {"in three parts", Join({first, middle, last}), {{0x7E, 0x7F, 0x09, 0x01, 0x02}}, 500},
+      {"never ended", Join({first, middle}), {}, 0},
+      {"cut by a note", Join({first, note, last}), {}, 0},
+      {"cut by a whole message", Join({first, whole, last}), {{0x43}}, 0},
+      {"a whole one, then a part escaped alone", Join({whole, last}), {{0x43}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kit::MidiPrepared piece = Prepared(MidiFile({Track(c.events)}, 960));
+    std::vector<Bytes> sent;
+    uint64_t frame = 0;
+    for (const kit::MidiMessage& message : piece.messages) {
+      if (message.status != 0xF0) continue;
+      const kit::MidiSysex& sysex = piece.sysex[message.value];
+      sent.emplace_back(piece.sysexBytes.begin() + sysex.at,
+                        piece.sysexBytes.begin() + sysex.at + sysex.length);
+      frame = message.time;
+    }
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(frame, c.frame);
+  }
+}
+
 // 480 ticks to the quarter note. One track sets a quarter note of 0.25 s,
 // and two set one at tick 960, the later track's last: 1 s. Another plays.
 TEST(MidiPiece, MessagesAreTimedThroughTheTempoChangesOfEveryTrack) {
@@ -171,6 +210,17 @@ TEST(MidiPiece, MessagesAreTimedThroughTheTempoChangesOfEveryTrack) {
   EXPECT_EQ(piece.endFrame, 120000u);
   EXPECT_EQ(piece.micros, 2500000u);
   EXPECT_EQ(piece.rate, kRate);
+}
+
+// A conductor track halves the quarter note at tick 720, between two
+// notes, where nothing else happens: the notes after it move at once.
+TEST(MidiPiece, ATempoChangeBetweenNotesMovesTheNotesAfterIt) {
+  const Bytes conductor = Track(Join({Delta(720), Tempo(250000)}));
+  const Bytes notes = Track(Repeated({0x90, 60, 100}, 4, 480));
+  const kit::MidiPrepared piece = Prepared(MidiFile({conductor, notes}));
+  const uint64_t frames[] = {0, 24000, 42000, 54000};
+  ASSERT_EQ(piece.messages.size(), std::size(frames));
+  for (size_t i = 0; i < std::size(frames); ++i) EXPECT_EQ(piece.messages[i].time, frames[i]) << i;
 }
 
 // In SMPTE time a tick lasts a fixed time, whatever tempo the file sets:

@@ -14,6 +14,10 @@ void Append(Bytes* out, const Bytes& more) {
   out->insert(out->end(), more.begin(), more.end());
 }
 
+void PutLe32(Bytes* out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
 // The note track with these events before its note.
 Bytes NoteTrackAfter(const Bytes& events) {
   Bytes track = events;
@@ -203,6 +207,34 @@ std::vector<Named> DensePieces() {
           {"controllers on 16 channels at every tick", MidiFile({Track(ControllerCurves())}, 960)}};
 }
 
+Bytes DenseBends(int seconds) {
+  constexpr uint32_t kTicksABeat = 1920;
+  Bytes events = {0x00, 0xFF, 0x51, 0x03, 0x05, 0x16, 0x15};  // 333,333 us a quarter note
+  // Struck or let go, the first `delta` ticks after the event before.
+  const auto chord = [&events](int beat, uint8_t type, uint8_t delta) {
+    for (uint8_t channel = 0; channel < 16; ++channel) {
+      if (channel == 9) continue;
+      for (uint8_t note = 0; note < 3; ++note) {
+        Append(&events, {delta, static_cast<uint8_t>(type | channel),
+                         static_cast<uint8_t>(48 + channel + 4 * note + beat % 5), 80});
+        delta = 0;
+      }
+    }
+  };
+  for (int beat = 0; beat < 3 * seconds; ++beat) {
+    chord(beat, 0x90, 0);
+    for (uint32_t tick = 0; tick < kTicksABeat; ++tick)
+      for (uint8_t channel = 0; channel < 16; ++channel) {
+        if (channel == 9) continue;
+        const auto bend = static_cast<uint8_t>(64 + (tick / 16 + channel) % 32);
+        Append(&events, {static_cast<uint8_t>(channel == 0 && tick > 0 ? 1 : 0),
+                         static_cast<uint8_t>(0xE0 | channel), 0, bend});
+      }
+    chord(beat, 0x80, 1);
+  }
+  return MidiFile({Track(events)}, kTicksABeat);
+}
+
 Bytes NoteFlood() {
   Bytes events;
   for (size_t messages = 0; messages < 475200; messages += 10)
@@ -213,6 +245,17 @@ Bytes NoteFlood() {
               100, 0x00, static_cast<uint8_t>(0x80 | channel), key, 0});
     }
   return MidiFile({Track(events)});
+}
+
+Bytes RiffWrapped(const Bytes& midi) {
+  Bytes chunks = {'R', 'M', 'I', 'D', 'D', 'I', 'S', 'P', 3,   0,
+                  0,   0,   'a', 'b', 'c', 0,   'd', 'a', 't', 'a'};
+  PutLe32(&chunks, static_cast<uint32_t>(midi.size()));
+  Append(&chunks, midi);
+  Bytes out = {'R', 'I', 'F', 'F'};
+  PutLe32(&out, static_cast<uint32_t>(chunks.size()));
+  Append(&out, chunks);
+  return out;
 }
 
 Bytes EndOnly() {

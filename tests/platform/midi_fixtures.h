@@ -21,6 +21,10 @@ Bytes NoteTrack(uint32_t ticks);
 // naming `declared` of them (-1: as many as there are).
 Bytes MidiFile(const std::vector<Bytes>& tracks, uint16_t division = 480, int declared = -1);
 
+// `midi` in a RIFF wrapper of form RMID, its data chunk after a chunk of
+// odd length (3 bytes, padded to 4 as RIFF has it).
+Bytes RiffWrapped(const Bytes& midi);
+
 // The 26 bytes of a file whose one track holds only its end.
 Bytes EndOnly();
 
@@ -38,6 +42,11 @@ struct Named {
 // and controllers on all 16 channels at every tick at 960 ticks a quarter
 // note.
 std::vector<Named> DensePieces();
+
+// Fifteen channels (all but the drums') each bending their three-note
+// chord at every tick, at 1,920 ticks a quarter note and 180 beats a
+// minute, a new chord every beat: 86,400 bends a second, for `seconds`.
+Bytes DenseBends(int seconds);
 
 // 475,200 note messages, five notes struck and let go at every tick at 480
 // ticks a quarter note: a file of 1.9 MB that plays for 50 s.

@@ -13,6 +13,7 @@
 #include "platform/audio/music_folder.h"
 #include "platform/audio/soundfont_load.h"
 #include "platform/audio/synth_worker.h"
+#include "platform/midi_fixtures.h"
 #include "platform/sound_fixtures.h"
 #include "support/address_space.h"
 #include "support/standin_data.h"
@@ -62,10 +63,20 @@ TEST(MusicFolder, AMidiFileIsFoundAmongAsManyEntriesAsAreLookedAtAndNoMore) {
     FillFolder(folder, c.others, c.midi);
     size_t looked = 0;
     EXPECT_EQ(kit::FolderHoldsMidi(folder.string(), &looked), c.found);
-    if (!c.found) EXPECT_EQ(looked, c.looked);
+    if (!c.found) {
+      EXPECT_EQ(looked, c.looked);
+    }
   }
   size_t looked = 0;
   EXPECT_FALSE(kit::FolderHoldsMidi((dir / "missing").string(), &looked));
+  // MIDI in RIFF wrappers alone is MIDI; a file whose read fails (this
+  // process's memory, whose first page is never mapped) is none.
+  fs::create_directories(dir / "wrapped");
+  WriteBytes(dir / "wrapped" / "m.bgm", midi_fixtures::RiffWrapped(sound_fixtures::MakeMidi(0.1)));
+  EXPECT_TRUE(kit::FolderHoldsMidi((dir / "wrapped").string(), &looked));
+  fs::create_directories(dir / "unreadable");
+  fs::create_symlink("/proc/self/mem", dir / "unreadable" / "m.bgm");
+  EXPECT_FALSE(kit::FolderHoldsMidi((dir / "unreadable").string(), &looked));
   fs::remove_all(dir);
 }
 

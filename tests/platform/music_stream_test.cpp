@@ -161,9 +161,10 @@ class StalledSource final : public kit::PcmSource {
   }
   bool Rewind() override { return true; }
 
-  void WaitUntilReading() {
+  // False when no read came within a bound for a hang, not for speed.
+  bool WaitUntilReading() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return reading_; });
+    return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reading_; });
   }
   void Release() {
     std::lock_guard lock(mutex_);
@@ -186,7 +187,11 @@ TEST(MusicStream, ReplacingOrStoppingAPieceNeverWaitsForItsDecoder) {
   StalledSource* stalled = source.get();
   mixer.ReplaceMusic(std::make_unique<MusicStream>(std::move(source), kRate, true));
   std::thread feeder([&] { mixer.FeedStreams(); });
-  stalled->WaitUntilReading();
+  if (!stalled->WaitUntilReading()) {
+    stalled->Release();
+    feeder.join();
+    FAIL() << "the feeding thread never read the piece";
+  }
   auto changes = std::async(std::launch::async, [&] {
     mixer.ReplaceMusic(RampStream(kRate, 1000, 1000, true));
     mixer.ReplaceFileSound(nullptr);
@@ -373,13 +378,11 @@ TEST(MidiFile, DamagedOrTruncatedFilesAreRefusedAndTheRiffWrapperIsOpened) {
   badFormat[9] = 7;
   EXPECT_FALSE(kit::FindMidiFile(badFormat.data(), badFormat.size(), &offset, &length));
 
-  std::vector<uint8_t> riff = {'R', 'I', 'F', 'F', 0,   0,   0,   0,
-                               'R', 'M', 'I', 'D', 'd', 'a', 't', 'a'};
-  for (int i = 0; i < 4; ++i) riff.push_back(static_cast<uint8_t>(midi.size() >> (8 * i)));
-  riff.insert(riff.end(), midi.begin(), midi.end());
+  // Its data chunk after a chunk of 3 bytes and the byte that pads it.
+  const std::vector<uint8_t> riff = midi_fixtures::RiffWrapped(midi);
   EXPECT_EQ(kit::SniffSoundFormat(riff.data(), riff.size()), kit::SoundFormat::kMidi);
   ASSERT_TRUE(kit::FindMidiFile(riff.data(), riff.size(), &offset, &length));
-  EXPECT_EQ(offset, 20u);
+  EXPECT_EQ(offset, 32u);
   EXPECT_EQ(length, midi.size());
 }
 

@@ -370,6 +370,19 @@ TEST_F(SoundKit, AMidiPieceThatCannotLoopPlaysOnceWithOneLine) {
   kit::OverrideSoundFont("");
 }
 
+// RIFF asks a chunk of odd length to be padded to an even one: the MIDI
+// file after such a chunk is found and plays.
+TEST_F(SoundKit, AMidiFileInARiffWrapperPlays) {
+  if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
+  kit::OverrideSoundFont(kSmallSoundFont);
+  Write("Resource/Bgm/07.bgm", midi_fixtures::RiffWrapped(sound_fixtures::MakeMidi(1.0)));
+  ASSERT_EQ(PlayMusicFile("Resource\\Bgm\\07.bgm", PLAY_LOOP), 0);
+  ASSERT_TRUE(kit::WaitForMidi());
+  EXPECT_GT(Loudness(500), 0.003);
+  EXPECT_EQ(LogLinesNaming("07.bgm"), 0) << ReadLog();
+  kit::OverrideSoundFont("");
+}
+
 // Set-up bursts and controller curves as real music has them play, sound and
 // loop; each holds its chord from 0.6 s to 0.9 s into every pass.
 TEST_F(SoundKit, DenseMidiPiecesPlayAndLoop) {
@@ -411,21 +424,39 @@ TEST_F(SoundKit, ALargeMidiFileIsPreparedOffTheGameThread) {
   kit::OverrideSoundFont("");
 }
 
-// Music changed again before the worker came to a piece: that piece is
-// never read or prepared, so quick changes leave the worker no queue.
-TEST_F(SoundKit, APieceReplacedBeforeTheWorkerCameToItIsNeverRead) {
+// Music or the file sound changed again or stopped before the worker came
+// to a piece: that piece is never read or prepared (a damaged file would be
+// named in the log), so quick changes leave the worker no queue. The game
+// starts and stops its file sound so at start-up.
+TEST_F(SoundKit, APieceReplacedOrStoppedBeforeTheWorkerCameToItIsNeverRead) {
   if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no small soundfont installed";
-  kit::OverrideSoundFont(FreshSoundFont("replaced.sf2"));
-  Write("Resource/Bgm/21.bgm", {'M', 'T', 'h', 'd', 0, 0});
+  Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(1.0));
   Write("Resource/Bgm/22.bgm", sound_fixtures::MakeMidi(1.0));
-  kit::HoldSynthWorker(true);
-  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
-  EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\22.bgm", PLAY_LOOP), 0);
-  kit::WaitUntilSynthWorkerHeld();
-  kit::HoldSynthWorker(false);
-  ASSERT_TRUE(kit::WaitForMidi());
-  EXPECT_EQ(LogLinesNaming("21.bgm"), 0) << ReadLog();
-  EXPECT_GT(Loudness(500), 0.003);
+  const struct {
+    const char* name;
+    int (*start)(const char* path, int mode);
+    std::function<void()> change;
+    bool heard;
+  } cases[] = {
+      {"music replaced", PlayMusicFile,
+       [] { EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\22.bgm", PLAY_LOOP), 0); }, true},
+      {"music stopped", PlayMusicFile, [] { EXPECT_EQ(StopMusicFile(), 0); }, false},
+      {"the file sound stopped", PlayFileAsSound, [] { EXPECT_EQ(StopFileSound(), 0); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::OverrideSoundFont(FreshSoundFont(std::string(c.name) + ".sf2"));
+    kit::HoldSynthWorker(true);
+    EXPECT_EQ(c.start("Resource\\Bgm\\21.bgm", PLAY_LOOP), 0);
+    c.change();
+    kit::WaitUntilSynthWorkerHeld();
+    Write("Resource/Bgm/21.bgm", {'M', 'T', 'h', 'd', 0, 0});
+    kit::HoldSynthWorker(false);
+    ASSERT_TRUE(kit::WaitForMidi());
+    EXPECT_EQ(LogLinesNaming("21.bgm"), 0) << ReadLog();
+    EXPECT_EQ(Loudness(500) > 0.003, c.heard);
+    Write("Resource/Bgm/21.bgm", sound_fixtures::MakeMidi(1.0));
+  }
   kit::OverrideSoundFont("");
 }
 

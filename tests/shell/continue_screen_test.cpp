@@ -15,6 +15,7 @@
 #include "shell/scenes.h"
 #include "story/story_run.h"
 #include "story/story_scene_fixture.h"
+#include "support/step_while.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ class ContinueScreen : public StorySceneTest {
     UpdateContinueScreen();
   }
   static void OverlayUntil(int32_t n) {
-    while (g_ContinueScreen < n) Overlay();
+    ASSERT_TRUE(testsupport::StepWhile([n] { return g_ContinueScreen < n; }, [] { Overlay(); },
+                                       n + 1000, "the continue screen stands still"));
   }
 };
 

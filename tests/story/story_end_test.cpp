@@ -12,6 +12,7 @@
 #include "frontend/versus_result.h"
 #include "platform/render/image.h"
 #include "story_scene_fixture.h"
+#include "support/step_while.h"
 
 namespace {
 
@@ -55,7 +56,11 @@ TEST_F(StoryEnd, EachEndShowsItsPicture) {
 
 TEST_F(StoryEnd, APressFromFrame61FadesToBlackAndReturnsToTheOpeningLogo) {
   Enter(SCENE_STORY_ENDING);
-  while (g_SceneClock < 60) Frame({{0, IN_B1}});
+  ASSERT_TRUE(testsupport::StepWhile([] { return g_SceneClock < 60; },
+                                     [&] {
+                                       Frame({{0, IN_B1}});
+                                     },
+                                     1000, "the scene clock stands still"));
   Frame({{0, IN_B1}});
   EXPECT_EQ(g_SceneExitTimer, 0) << "a press at frame 60 is taken";
   Frame({{1, IN_B1}});
@@ -65,12 +70,12 @@ TEST_F(StoryEnd, APressFromFrame61FadesToBlackAndReturnsToTheOpeningLogo) {
   EXPECT_EQ(g_SceneExitTimer, 119);
   EXPECT_EQ(Pixel(330, 245), CellColor("Resource\\g_o2.dat", 0)) << "the fade starts at 0";
   // The last of these frames draws at 106: 14/30 of the way to black.
-  while (g_SceneExitTimer > 105) Frame();
+  ASSERT_TRUE(ExitTo(105));
   EXPECT_EQ(Pixel(330, 245), Blend(CellColor("Resource\\g_o2.dat", 0), BLEND_ALPHA, 119, 0));
-  while (g_SceneExitTimer > 90) Frame();
+  ASSERT_TRUE(ExitTo(90));
   Frame();
   EXPECT_EQ(Pixel(330, 245), 0u);
-  while (g_SceneExitTimer > 1) Frame();
+  ASSERT_TRUE(ExitTo(1));
   EXPECT_EQ(g_SceneId, SCENE_STORY_ENDING);
   Frame();
   EXPECT_EQ(g_SceneId, SCENE_OPENING_LOGO);

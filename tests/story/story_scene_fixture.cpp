@@ -5,6 +5,7 @@
 #include "frontend/versus_result.h"
 #include "story/story_end.h"
 #include "story/story_tally.h"
+#include "support/step_while.h"
 
 void RunStoryScene(int32_t sceneId) {
   switch (sceneId) {
@@ -29,6 +30,11 @@ void StorySceneTest::Frame(std::initializer_list<Held> held) {
   HoldOnly(held);
   runScene_(g_SceneId);
   EndFrame();
+}
+
+testing::AssertionResult StorySceneTest::ExitTo(int32_t timer) {
+  return testsupport::StepWhile([timer] { return g_SceneExitTimer > timer; }, [this] { Frame(); },
+                                1000, "the exit timer stands still");
 }
 
 void StorySceneTest::Frames(int32_t n) {

@@ -3,6 +3,8 @@
 // the story into the battle runs the game's whole scene table instead.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -21,6 +23,9 @@ class StorySceneTest : public StoryTest {
   // the frame (EndFrame).
   void Frame(std::initializer_list<Held> held = {});
   void Frames(int32_t n);
+  // Frames, pressing nothing, until the scene's exit timer has counted down
+  // to `timer`; a failure when it does not within 1000 frames.
+  testing::AssertionResult ExitTo(int32_t timer);
 
   // What a frame runs for the current scene id.
   void (*runScene_)(int32_t sceneId) = RunStoryScene;

@@ -114,11 +114,11 @@ TEST_F(StoryTally, APressAfterFrame90LeadsIntoTheNextStage) {
   EXPECT_EQ(g_SceneExitTimer, 0) << "another slot's press is taken";
   Frame({{0, IN_B1}});
   EXPECT_EQ(g_SceneExitTimer, 69);
-  while (g_SceneExitTimer > 31) Frame();
+  ASSERT_TRUE(ExitTo(31));
   EXPECT_LE(g_LoadingPicture, 0);
   Frame();
   EXPECT_GT(g_LoadingPicture, 0) << "the loading picture is loaded at 30";
-  while (g_SceneExitTimer > 2) Frame();
+  ASSERT_TRUE(ExitTo(2));
   HoldOnly({});
   RunStoryTallyScene();
   EXPECT_EQ(g_CaptureRequest, 1) << "no capture at 1";
@@ -147,10 +147,10 @@ TEST_F(StoryTally, AfterTheLastStageItFadesToBlackIntoTheEnding) {
   SetupStoryStage(16);
   RunUntil(100);
   Frame({{0, IN_B1}});
-  while (g_SceneExitTimer > 20) Frame();
+  ASSERT_TRUE(ExitTo(20));
   EXPECT_LE(g_LoadingPicture, 0);
   EXPECT_EQ(Pixel(320, 240), 0u);
-  while (g_SceneExitTimer > 0) Frame();
+  ASSERT_TRUE(ExitTo(0));
   EXPECT_EQ(g_SceneId, SCENE_STORY_ENDING);
   EXPECT_EQ(g_StoryMode, 0);
   EXPECT_EQ(g_StoryStage, 0);
@@ -169,7 +169,7 @@ TEST_F(StoryTally, TheLastPictureRestsWarmInTheCornerUnderThePage) {
 TEST_F(StoryTally, TheLoadingPictureEmergesFromWhite) {
   RunUntil(100);
   Frame({{0, IN_B1}});
-  while (g_SceneExitTimer > 2) Frame();
+  ASSERT_TRUE(ExitTo(2));
   Frame();
   ASSERT_EQ(g_SceneExitTimer, 1);
   const kit::Image* picture = kit::FindImage(g_LoadingPicture);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/audio/midi_track_walk.h"
+#include "platform/byte_order.h"
 
 namespace kit {
 
@@ -21,14 +22,11 @@ uint32_t ReadU32Big(const uint8_t* p) {
 uint16_t ReadU16Big(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
-uint32_t ReadU32Little(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-}
 
 bool UnwrapRiff(const uint8_t* data, size_t size, size_t* offset, size_t* length) {
   size_t pos = 12;
   while (size - pos >= 8) {
-    uint32_t chunk = ReadU32Little(data + pos + 4);
+    uint32_t chunk = ReadLe32(data + pos + 4);
     if (chunk > size - pos - 8) return false;
     if (std::memcmp(data + pos, "data", 4) == 0) {
       *offset = pos + 8;
@@ -159,6 +157,18 @@ void MergeTracks(const MidiWalked& walked, MidiClock* clock, int rate, MidiPrepa
   piece->micros = clock->At(walked.endTick, kMicrosPerSecond);
 }
 
+// Gives each struck note the message that lets it go: O(n).
+void LinkNoteEnds(std::vector<MidiMessage>* messages) {
+  std::vector<uint32_t> nextEnd(kMidiNoteSlots, static_cast<uint32_t>(messages->size()));
+  for (size_t i = messages->size(); i-- > 0;) {
+    MidiMessage& message = (*messages)[i];
+    if (LetsNoteGo(message))
+      nextEnd[NoteSlot(message)] = static_cast<uint32_t>(i);
+    else if (StrikesNote(message))
+      message.value = nextEnd[NoteSlot(message)];
+  }
+}
+
 }  // namespace
 
 bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* length) {
@@ -183,6 +193,7 @@ bool PrepareMidiPiece(const uint8_t* file, size_t size, int rate, MidiPrepared* 
     return false;
   *piece = MidiPrepared{};
   MergeTracks(walked, &clock, rate, piece);
+  LinkNoteEnds(&piece->messages);
   piece->sysex = std::move(walked.sysex);
   piece->sysexBytes = std::move(walked.sysexBytes);
   piece->notes = walked.notes;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/midi_message.h"
+
 namespace kit {
 
 // The bytes of the standard MIDI file inside `data` (the whole of it, or
@@ -17,32 +19,9 @@ namespace kit {
 // header is bad or a chunk runs past the end.
 bool FindMidiFile(const uint8_t* data, size_t size, size_t* offset, size_t* length);
 
-// Every event is kept in memory while the piece plays.
-constexpr size_t kMaxMidiEvents = 500000;
-// System-exclusive and meta data together.
-constexpr size_t kMaxMidiDataBytes = size_t{1} << 20;
-// A track's length; keeps the piece's times far from overflowing.
-constexpr uint64_t kMaxMidiTicks = uint64_t{1} << 28;
 // A looping piece shorter than this would be started over many times a
 // frame.
 constexpr uint64_t kMinMidiLoopMicros = 50000;
-
-// A message for the synthesiser, at its time.
-struct MidiMessage {
-  uint64_t time;  // ticks from the start while walked; frames once prepared
-  // A system-exclusive message's entry in MidiPrepared::sysex; a tempo
-  // change's microseconds a quarter note.
-  uint32_t value;
-  uint8_t status;   // a channel message's, 0xF0, or 0xFF for a tempo change
-  uint8_t data[2];  // a channel message's data bytes
-};
-
-// A system-exclusive message's bytes in MidiPrepared::sysexBytes, without
-// its F0 and F7.
-struct MidiSysex {
-  uint32_t at;
-  uint32_t length;
-};
 
 // A piece ready to play at `rate` frames a second.
 struct MidiPrepared {
@@ -58,7 +37,7 @@ struct MidiPrepared {
 // Walks every track of `file`, a standard MIDI file that FindMidiFile found,
 // in time linear in its size. False, with the reason in `why`, at damage
 // (an event cut off, a data byte without a status before it, a number of
-// more than four bytes, a tempo of 0) or past one of the limits above.
+// more than four bytes, a tempo of 0) or past one of the limits of midi_message.h.
 bool PrepareMidiPiece(const uint8_t* file, size_t size, int rate, MidiPrepared* piece,
                       std::string* why);
 

@@ -1,8 +1,5 @@
 #include "platform/audio/midi_source.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/audio/midi_file.h"
@@ -69,15 +66,11 @@ std::unique_ptr<PcmSource> OpenMidiFile(const std::string& hostPath, int rate, b
 }
 
 bool IsMidiFile(const std::string& hostPath) {
-  std::string problem;
-  const int fd = OpenRegularFile(hostPath, O_RDONLY, &problem);
-  if (fd < 0) return false;
   uint8_t head[kMidiSniffBytes];
   size_t got = 0;
-  for (ssize_t n = 1; n > 0 && got < sizeof head; got += static_cast<size_t>(n))
-    n = read(fd, head + got, sizeof head - got);
-  close(fd);
-  return SniffSoundFormat(head, got) == SoundFormat::kMidi;
+  std::string problem;
+  return ReadHostFileHead(hostPath, head, sizeof head, &got, &problem) &&
+         SniffSoundFormat(head, got) == SoundFormat::kMidi;
 }
 
 }  // namespace kit

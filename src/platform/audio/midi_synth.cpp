@@ -9,6 +9,7 @@
 #include "platform/audio/midi_file.h"
 #include "platform/audio/midi_sequencer.h"
 #include "platform/audio/soundfont_load.h"
+#include "platform/audio/synth_output.h"
 #include "platform/audio/synth_worker.h"
 #include "platform/log.h"
 
@@ -40,6 +41,7 @@ struct Synth {
   SynthMade made;
   uint64_t playing = 0;  // the piece `sequencer` plays
   std::unique_ptr<MidiSequencer> sequencer;
+  SynthChannels start;  // where the piece found the channels
 };
 
 // Never destroyed: a program that ends without stopping the kit must not
@@ -197,7 +199,7 @@ int MidiPiece::Read(float* out, int frames) {
     const int started = Start(state);
     if (started <= 0) return started;
   }
-  SynthOutput output(state.made.synth);
+  SynthOutput output(state.made.synth, &state.start);
   return state.sequencer->Read(&output, out, frames);
 }
 
@@ -213,7 +215,7 @@ int MidiPiece::Start(Synth& state) {
     loop = preparation_->loop;
   }
   if (!piece || !state.made.synth) return -1;
-  fluid_synth_system_reset(state.made.synth);
+  state.start = ResetSynth(state.made.synth);
   DropOnSynthWorker(
       std::exchange(state.sequencer, std::make_unique<MidiSequencer>(std::move(piece), loop)));
   state.playing = id_;
@@ -236,6 +238,7 @@ bool WantSoundFont(const std::string& soundFont, int rate, std::string* why) {
   }
   const int synthRate = std::clamp(rate, kMinSynthRate, kMaxSynthRate);
   const uint64_t load = state.loads + 1;
+  KeepFluidSynthOffAudioDevices();
   if (!RunOnSynthWorker(
           [load, soundFont, synthRate] { LoadSoundFont(load, soundFont, synthRate); })) {
     *why = "no thread could start to read soundfont " + soundFont;

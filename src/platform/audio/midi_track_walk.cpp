@@ -49,20 +49,25 @@ bool MidiTrackWalk::NextEvent(std::string* why) {
 
 bool MidiTrackWalk::ChannelMessage(uint8_t status, std::string* why) {
   running_ = status;
+  // Its status byte would end a system-exclusive message still being sent.
+  open_ = false;
   const int type = status & 0xF0;
   const int count = type == 0xC0 || type == 0xD0 ? 1 : 2;
   MidiMessage message{tick_, 0, status, {0, 0}};
   for (int i = 0; i < count; ++i)
     if (!Byte(&message.data[i]) || message.data[i] >= 0x80)
       return Fail("a damaged channel message", why);
-  if (type == 0x90 && message.data[1] > 0) ++walked_->notes;
+  if (StrikesNote(message)) ++walked_->notes;
   Add(message);
   return true;
 }
 
-// An escaped one (F7) carries bytes to be sent as they stand: the rest of a
-// message sent in parts, or real-time messages. The synthesiser takes
-// neither, so it is stepped over.
+// A message may come in parts: an F0 event without the closing F7, then
+// escaped (F7) events that carry the rest, the last ending in F7. The parts
+// are joined and the whole goes out when its last part comes; one that never
+// ends is dropped, for a part alone is no message. An escaped event with no
+// message open carries bytes to be sent as they stand (real-time messages),
+// which the synthesiser does not take: it is stepped over.
 bool MidiTrackWalk::SystemExclusive(bool escaped, std::string* why) {
   uint32_t length = 0;
   if (!Number(&length) || length > size_ - pos_)
@@ -70,12 +75,18 @@ bool MidiTrackWalk::SystemExclusive(bool escaped, std::string* why) {
   if (!TakeData(length, why)) return false;
   const uint8_t* bytes = data_ + pos_;
   pos_ += length;
-  if (escaped) return true;
-  if (length > 0 && bytes[length - 1] == kEndOfExclusive) --length;
+  if (!escaped) {
+    parts_.clear();
+    open_ = true;
+  }
+  if (!open_) return true;
+  parts_.insert(parts_.end(), bytes, bytes + length);
+  if (parts_.empty() || parts_.back() != kEndOfExclusive) return true;
   const auto at = static_cast<uint32_t>(walked_->sysexBytes.size());
-  walked_->sysexBytes.insert(walked_->sysexBytes.end(), bytes, bytes + length);
+  walked_->sysexBytes.insert(walked_->sysexBytes.end(), parts_.begin(), parts_.end() - 1);
   Add({tick_, static_cast<uint32_t>(walked_->sysex.size()), 0xF0, {0, 0}});
-  walked_->sysex.push_back({at, length});
+  walked_->sysex.push_back({at, static_cast<uint32_t>(parts_.size() - 1)});
+  open_ = false;
   return true;
 }
 

@@ -1,4 +1,5 @@
-// One track of a standard MIDI file read event by event (midi_file.h).
+// One track of a standard MIDI file read event by event, for the piece
+// that midi_file.h prepares.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/midi_file.h"
+#include "platform/audio/midi_message.h"
 
 namespace kit {
 
@@ -57,6 +58,10 @@ class MidiTrackWalk {
   size_t pos_ = 0;
   uint64_t tick_ = 0;
   uint8_t running_ = 0;  // the status a data byte in its place continues
+  // A system-exclusive message sent in parts, and whether its last part is
+  // still to come.
+  std::vector<uint8_t> parts_;
+  bool open_ = false;
   bool ended_ = false;
 };
 

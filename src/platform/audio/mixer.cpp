@@ -46,7 +46,6 @@ void Mixer::Replace(Channel* channel, std::unique_ptr<MusicStream> stream) {
   std::shared_ptr<MusicStream> replaced = std::move(stream);
   std::lock_guard lock(mixMutex_);
   std::swap(channel->stream, replaced);
-  channel->playing = channel->stream != nullptr;
 }
 
 void Mixer::ReplaceMusic(std::unique_ptr<MusicStream> stream) {
@@ -62,9 +61,10 @@ void Mixer::SetMusicGain(float gain) {
   music_.gain = gain;
 }
 
+// Let go of rather than kept silent: nothing plays it again, and a MIDI
+// piece kept would still be read, prepared and synthesised, never heard.
 void Mixer::StopFileSound() {
-  std::lock_guard lock(mixMutex_);
-  fileSound_.playing = false;
+  ReplaceFileSound(nullptr);
 }
 
 void Mixer::FeedStreams() {
@@ -101,7 +101,7 @@ void Mixer::MixBlock(float* out, int frames) {
     if (voice.position >= voice.frames) voice = Voice{};
   }
   for (Channel* channel : {&music_, &fileSound_})
-    if (channel->playing && channel->stream) channel->stream->MixOnto(out, frames, channel->gain);
+    if (channel->stream) channel->stream->MixOnto(out, frames, channel->gain);
   // Only the finished sum is limited, so quiet sounds add up exactly.
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

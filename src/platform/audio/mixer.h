@@ -45,6 +45,7 @@ class Mixer {
   void SetMusicGain(float gain);
   // The same for the file sound, which plays at full volume.
   void ReplaceFileSound(std::unique_ptr<MusicStream> stream);
+  // Lets the file sound go, as a replacement by none does.
   void StopFileSound();
 
   // Feeding side: tops up the music and the file sound. Returns at once
@@ -64,7 +65,6 @@ class Mixer {
 
   struct Channel {
     std::shared_ptr<MusicStream> stream;
-    bool playing = false;
     float gain = 1.0f;
   };
 

@@ -10,6 +10,7 @@
 #include "platform/audio/music_folder.h"
 #include "platform/audio/sound.h"
 #include "platform/audio/sound_cache.h"
+#include "platform/audio/soundfont_load.h"
 #include "platform/audio/synth_worker.h"
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -158,6 +159,7 @@ void PrepareMusicFolder(const char* folder) {
 void StartSound() {
   SoundEngine& engine = Engine();
   Backend* backend = ActiveBackend();
+  KeepFluidSynthOffAudioDevices();
   StartSynthWorker();
   engine.mixer.SetGameThread(std::this_thread::get_id());
   if (!backend) {

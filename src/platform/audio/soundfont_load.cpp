@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/audio/synth_worker.h"
+#include "platform/files.h"
 
 namespace kit {
 
@@ -50,13 +51,11 @@ void ReadOnThisThreadOnly() {
 // handed to the synthesiser, its reader's complaints go to stderr past the
 // silenced log.
 bool LooksLikeSoundFont(const std::string& path) {
-  char head[12] = {};
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  const size_t got = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
-  return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
-         std::memcmp(head + 8, "sfbk", 4) == 0;
+  uint8_t head[12] = {};
+  size_t got = 0;
+  std::string problem;
+  return ReadHostFileHead(path, head, sizeof head, &got, &problem) && got == sizeof head &&
+         std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
 // The synthesiser does not survive every allocation that fails while it

@@ -9,8 +9,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform/audio/soundfont_load.h"
-
 namespace kit {
 
 namespace {
@@ -66,7 +64,6 @@ bool StartLocked(Worker& worker) {
 }  // namespace
 
 void StartSynthWorker() {
-  KeepFluidSynthOffAudioDevices();
   Worker& worker = TheWorker();
   std::lock_guard lock(worker.mutex);
   StartLocked(worker);
@@ -87,7 +84,6 @@ void StopSynthWorker() {
 }
 
 bool RunOnSynthWorker(std::function<void()> job) {
-  KeepFluidSynthOffAudioDevices();
   Worker& worker = TheWorker();
   std::lock_guard lock(worker.mutex);
   if (!StartLocked(worker)) return false;

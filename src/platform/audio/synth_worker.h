@@ -1,8 +1,8 @@
-// The kit's one thread for MIDI work off the game thread: preparing pieces,
-// reading soundfonts and looking at music folders, one job after another.
-// The sound engine starts it with the sound and joins it when the sound
-// stops, before the audio device closes; a job queued while it is not
-// running starts it.
+// The kit's one thread for MIDI work off the game thread, one job after
+// another: the synthesiser's code (midi_synth.h, soundfont_load.h) queues
+// its jobs here, and the worker knows nothing of what they do. The sound
+// engine starts it with the sound and joins it when the sound stops, before
+// the audio device closes; a job queued while it is not running starts it.
 #pragma once
 
 #include <functional>

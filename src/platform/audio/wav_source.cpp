@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace kit {
 
 namespace {
@@ -11,13 +13,6 @@ namespace {
 constexpr int kFormatPcm = 1;
 constexpr int kFormatFloat = 3;
 constexpr int kFormatExtensible = 0xFFFE;
-
-uint32_t ReadU32(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 struct WavLayout {
   int format = 0;
@@ -30,11 +25,11 @@ struct WavLayout {
 
 bool ReadFmtChunk(const uint8_t* chunk, uint32_t size, WavLayout* layout) {
   if (size < 16) return false;
-  layout->format = ReadU16(chunk);
-  layout->channels = ReadU16(chunk + 2);
-  layout->rate = ReadU32(chunk + 4);
-  layout->bits = ReadU16(chunk + 14);
-  if (layout->format == kFormatExtensible && size >= 26) layout->format = ReadU16(chunk + 24);
+  layout->format = ReadLe16(chunk);
+  layout->channels = ReadLe16(chunk + 2);
+  layout->rate = ReadLe32(chunk + 4);
+  layout->bits = ReadLe16(chunk + 14);
+  if (layout->format == kFormatExtensible && size >= 26) layout->format = ReadLe16(chunk + 24);
   return true;
 }
 
@@ -45,7 +40,7 @@ bool FindChunks(const std::vector<uint8_t>& bytes, WavLayout* layout, std::strin
   size_t pos = 12;
   while (pos + 8 <= bytes.size()) {
     const uint8_t* header = bytes.data() + pos;
-    uint32_t size = ReadU32(header + 4);
+    uint32_t size = ReadLe32(header + 4);
     size_t body = pos + 8;
     size_t left = bytes.size() - body;
     if (std::memcmp(header, "fmt ", 4) == 0) {
@@ -85,7 +80,7 @@ float SampleAt(const uint8_t* p, const WavLayout& layout) {
     case 8:
       return (p[0] - 128) / 128.0f;
     case 16:
-      return static_cast<int16_t>(ReadU16(p)) / 32768.0f;
+      return static_cast<int16_t>(ReadLe16(p)) / 32768.0f;
     case 24:
       return static_cast<int32_t>(p[0] << 8 | p[1] << 16 | uint32_t{p[2]} << 24) / 2147483648.0f;
     default:
@@ -96,7 +91,7 @@ float SampleAt(const uint8_t* p, const WavLayout& layout) {
         // with it into noise: it reads as silence.
         return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
       }
-      return static_cast<int32_t>(ReadU32(p)) / 2147483648.0f;
+      return static_cast<int32_t>(ReadLe32(p)) / 2147483648.0f;
   }
 }
 

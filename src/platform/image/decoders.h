@@ -8,17 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/byte_order.h"
 #include "platform/image/decode.h"
 #include "platform/render/image.h"
 
 namespace kit {
-
-inline uint32_t ReadLe16(const uint8_t* p) {
-  return p[0] | p[1] << 8;
-}
-inline uint32_t ReadLe32(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 // False when a declared size is past kMaxPictureSide; *error (when given)
 // then says the picture is too large.
