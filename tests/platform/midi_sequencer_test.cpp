@@ -261,7 +261,7 @@ TEST(MidiSequencer, APiecePlayedOnceRingsOutThenEnds) {
   const int tailReads = MidiSequencer::kMaxTailSeconds * kRate / kReadFrames;
   for (const bool sounding : {false, true}) {
     SCOPED_TRACE(sounding);
-    MidiSequencer sequencer(piece, false);
+    MidiSequencer sequencer(piece, false, TickingClock(0));
     RecordingOutput output(piece);
     output.sounding = sounding;
     output.ReadUntil(&sequencer, piece->endFrame);

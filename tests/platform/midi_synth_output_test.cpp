@@ -39,6 +39,12 @@ using midi_fixtures::Track;
 constexpr int kRate = 48000;
 constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
+// Handing over takes no time on this clock, so that what is heard does not
+// hang on how busy the machine is.
+uint64_t StoppedClock() {
+  return 0;
+}
+
 std::shared_ptr<const kit::MidiPrepared> Prepared(const Bytes& file) {
   auto piece = std::make_shared<kit::MidiPrepared>();
   std::string why;
@@ -102,7 +108,7 @@ class SynthOutputTest : public testing::Test {
   // Plays `file` over and over for `passes` passes.
   std::vector<Pass> PlayPasses(const Bytes& file, int passes, size_t at) {
     const auto piece = Prepared(file);
-    kit::MidiSequencer sequencer(piece, true);
+    kit::MidiSequencer sequencer(piece, true, StoppedClock);
     kit::SynthOutput output(made_.synth, &start_);
     std::vector<Pass> played(static_cast<size_t>(passes));
     const auto frames = static_cast<size_t>(piece->endFrame);
@@ -215,7 +221,7 @@ TEST_F(SynthOutputTest, ANoteOnOfVelocityZeroLetsTheNoteGo) {
     const auto piece = Prepared(
         MidiFile({Track({0x00, 0xC0, 19, 0x00, 0x90, 60, 100, 0x81, 0x70, letGo, 60, 0}, 960)}));
     EXPECT_EQ(piece->notes, 1u);
-    kit::MidiSequencer sequencer(piece, false);
+    kit::MidiSequencer sequencer(piece, false, StoppedClock);
     kit::SynthOutput output(made_.synth, &start_);
     std::vector<float> sound(2 * kRate);
     ASSERT_EQ(sequencer.Read(&output, sound.data(), kRate), kRate);
