@@ -23,18 +23,24 @@ mkdir -p "$logs"
 # The log file of a stage: build-logs/normal-build.log and so on.
 log_of() { echo "$logs/${1// /-}.log"; }
 
-# How far a stage has come, from its log: the build's step ([212/437]),
-# the suites' count (345/1120 Test #871: ...) or the fuzz target running.
+# How far a stage has come, from its log: the package apt is fetching,
+# unpacking or setting up, the build's step ([212/437]), the suites' count
+# (345/1120 Test #871: ...) or the fuzz target running.
 progress_of() {
-  grep -aE '^\[[0-9]+/[0-9]+\] |^ *[0-9]+/[0-9]+ Test +#|^-- fuzz_|^\[ RUN +\]' "$1" | tail -n 1 |
-    sed -E 's/^ +//' | cut -c 1-100
+  grep -aE '^(Get:[0-9]+|Unpacking|Setting up) |^\[[0-9]+/[0-9]+\] |^ *[0-9]+/[0-9]+ Test +#|^-- fuzz_|^\[ RUN +\]' "$1" |
+    tail -n 1 | sed -E 's/^ +//' | cut -c 1-100
 }
 
-# A long stage shows that it moves: every 15 s, its progress when that
-# changed since the last line.
+# While a stage's command runs, it shows that it moves: every 15 s, its
+# progress when that changed since the last line (or since the command
+# started, so that nothing done before it is named again).
 show_progress() {
-  local log="$1" last="" now
-  while sleep 15; do
+  local log="$1" last="$2" now sleeper=""
+  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+  while true; do
+    sleep 15 &
+    sleeper=$!
+    wait "$sleeper"
     now="$(progress_of "$log" || true)"
     if [ -n "$now" ] && [ "$now" != "$last" ]; then
       echo "  ... $now"
@@ -44,6 +50,23 @@ show_progress() {
 }
 progress_pid=""
 
+start_progress() {
+  local log
+  log="$(log_of "$stage")"
+  show_progress "$log" "$(progress_of "$log" || true)" &
+  progress_pid=$!
+}
+
+# Stopped, and waited for, before a stage prints a result: no progress line
+# can follow the line that says what passed.
+stop_progress() {
+  if [ -n "$progress_pid" ]; then
+    kill "$progress_pid" 2>/dev/null || true
+    wait "$progress_pid" 2>/dev/null || true
+    progress_pid=""
+  fi
+}
+
 # Closes the stage that ran until now as passed and opens the next.
 begin_stage() {
   end_stage passed
@@ -51,16 +74,10 @@ begin_stage() {
   stage_start=$SECONDS
   : >"$(log_of "$stage")"
   echo "== $stage (log: build-logs/$(basename "$(log_of "$stage")"))"
-  show_progress "$(log_of "$stage")" &
-  progress_pid=$!
 }
 
 end_stage() {
-  if [ -n "$progress_pid" ]; then
-    kill "$progress_pid" 2>/dev/null || true
-    wait "$progress_pid" 2>/dev/null || true
-    progress_pid=""
-  fi
+  stop_progress
   [ -n "$stage" ] || return 0
   outcome[$stage]="$1"
   seconds[$stage]=$((SECONDS - stage_start))
@@ -83,12 +100,15 @@ summarise() {
 }
 trap 'summarise $?' EXIT
 
-# Runs a command with its output appended to the stage's log; on a failure
-# shows the end of that log.
+# Runs a command with its output appended to the stage's log and its
+# progress shown; on a failure shows the end of that log.
 quietly() {
-  local log
+  local log status=0
   log="$(log_of "$stage")"
-  if ! "$@" >>"$log" 2>&1; then
+  start_progress
+  "$@" >>"$log" 2>&1 || status=$?
+  stop_progress
+  if [ "$status" -ne 0 ]; then
     echo "  failed: $*"
     echo "  last lines of $log:"
     tail -n 30 "$log" | sed 's/^/    /'
@@ -99,10 +119,13 @@ quietly() {
 # Runs ctest with the given arguments into the stage's log; shows its
 # summary, or the tests that failed and where to read why.
 suites() {
-  local log build="$1"
+  local log build="$1" status=0
   shift
   log="$(log_of "$stage")"
-  if "$@" >>"$log" 2>&1; then
+  start_progress
+  "$@" >>"$log" 2>&1 || status=$?
+  stop_progress
+  if [ "$status" -eq 0 ]; then
     grep -E "tests passed|Total Test time" "$log" | sed 's/^/  /'
     return 0
   fi
