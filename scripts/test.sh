@@ -25,7 +25,7 @@ log_of() { echo "$logs/${1// /-}.log"; }
 
 # How far a stage has come, from its log: the package apt is fetching,
 # unpacking or setting up, the build's step ([212/437]), the suites' count
-# (345/1120 Test #871: ...) or the fuzz target running.
+# (345/1120 Test #871: ...) or the fuzz target started last.
 progress_of() {
   grep -aE '^(Get:[0-9]+|Unpacking|Setting up) |^\[[0-9]+/[0-9]+\] |^ *[0-9]+/[0-9]+ Test +#|^-- fuzz_|^\[ RUN +\]' "$1" |
     tail -n 1 | sed -E 's/^ +//' | cut -c 1-100
@@ -165,22 +165,54 @@ quietly xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/window/quit_during_so
   "$root/build-tsan/korvanth" "$root/build-tsan/make-standin-data"
 grep -E "^Escape pressed" "$(log_of "$stage")" | sed 's/^/  /'
 
-begin_stage "fuzz targets"
-quietly bash scripts/build.sh fuzz
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+# One fuzz target for its bounded time, on its seeds, with its output in a
+# log of its own; its start goes to the stage's log for the progress line,
+# and a failure leaves NAME.failed beside the log.
+fuzz_target() {
+  local target="$1" name work seeds=()
   name="$(basename "$target")"
   work="build-fuzz/corpus-run/$name"
   mkdir -p "$work"
-  seeds=()
+  rm -f "$work.failed"
   if [ -d "fuzz/corpus/$name" ]; then seeds+=("fuzz/corpus/$name"); fi
-  echo "-- $name" >>"$(log_of "$stage")"
-  quietly "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$work" "${seeds[@]}"
-  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$(log_of "$stage")" | tail -n 1 |
-    grep -o '[0-9]*$')"
-  printf '  %-28s %10s inputs in %s s, nothing found\n' "$name" "${runs:-?}" "$fuzz_seconds"
-done
+  echo "-- $name" >>"$stage_log"
+  "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 "$work" "${seeds[@]}" >"$work.log" 2>&1 || touch "$work.failed"
+}
+
+# The fuzz targets, KORVANTH_JOBS at a time, each for its whole time; then
+# each one's line (or its failure) in order, its output added to the
+# stage's log.
+fuzz_targets() {
+  local targets=() target name work runs failed=0
+  for target in build-fuzz/fuzz/fuzz_*; do
+    if [ -f "$target" ] && [ -x "$target" ]; then targets+=("$target"); fi
+  done
+  export -f fuzz_target
+  export fuzz_seconds stage_log
+  start_progress
+  printf '%s\0' "${targets[@]}" | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_target "$1"' fuzz || true
+  stop_progress
+  for target in "${targets[@]}"; do
+    name="$(basename "$target")"
+    work="build-fuzz/corpus-run/$name"
+    { echo "== $name"; cat "$work.log"; } >>"$stage_log"
+    if [ -e "$work.failed" ]; then
+      echo "  failed: $name (its output: $work.log)"
+      tail -n 30 "$work.log" | sed 's/^/    /'
+      failed=1
+      continue
+    fi
+    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work.log" | grep -o '[0-9]*$' || true)"
+    printf '  %-28s %10s inputs in %s s, nothing found\n' "$name" "${runs:-?}" "$fuzz_seconds"
+  done
+  return "$failed"
+}
+
+begin_stage "fuzz targets"
+quietly bash scripts/build.sh fuzz
+stage_log="$(log_of "$stage")"
+fuzz_targets
 
 begin_stage "benchmarks"
 echo "  (the benchmarks' warning \"Library was built as DEBUG\" is about Debian's"
