@@ -188,6 +188,7 @@ fuzz_targets() {
   for target in build-fuzz/fuzz/fuzz_*; do
     if [ -f "$target" ] && [ -x "$target" ]; then targets+=("$target"); fi
   done
+  [ ${#targets[@]} -gt 0 ] || return 0
   export -f fuzz_target
   export fuzz_seconds stage_log
   start_progress
