@@ -33,14 +33,13 @@ progress_of() {
 
 # While a stage's command runs, it shows that it moves: every 15 s, its
 # progress when that changed since the last line (or since the command
-# started, so that nothing done before it is named again).
+# started, so that nothing done before it is named again). It waits by a
+# read that never gets a line, so that it has no child left behind when it
+# is stopped.
 show_progress() {
-  local log="$1" last="$2" now sleeper=""
-  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-  while true; do
-    sleep 15 &
-    sleeper=$!
-    wait "$sleeper"
+  local log="$1" last="$2" now tick
+  exec {tick}<> <(:)
+  while ! read -r -t 15 -u "$tick"; do
     now="$(progress_of "$log" || true)"
     if [ -n "$now" ] && [ "$now" != "$last" ]; then
       echo "  ... $now"
