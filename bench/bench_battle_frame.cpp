@@ -40,6 +40,7 @@
 #include "platform/log.h"
 #include "platform/render/draw_queue.h"
 #include "support/standin_data.h"
+#include "table_reporter.h"
 
 namespace {
 
@@ -506,20 +507,9 @@ void Register() {
 
 // Keeps each heavy-frame time (milliseconds) as it is reported: the
 // minimum of the repetitions when they are asked for, else the one run.
-// The reports themselves go to the reporter that the benchmark flags choose
-// (--benchmark_format, --benchmark_color); the table follows a console report
-// only, so a JSON or CSV report stays whole.
-class TableReporter : public benchmark::BenchmarkReporter {
- public:
-  TableReporter() : shown_(benchmark::CreateDefaultDisplayReporter()) {}
-
-  bool ReportContext(const Context& context) override {
-    shown_->SetOutputStream(&GetOutputStream());
-    shown_->SetErrorStream(&GetErrorStream());
-    return shown_->ReportContext(context);
-  }
-
-  void ReportRuns(const std::vector<Run>& runs) override {
+class HeavyFrameTable : public TableReporter {
+ protected:
+  void Keep(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string name = run.run_name.function_name;
       if (run.error_occurred || run.run_type != Run::RT_Iteration ||
@@ -531,17 +521,9 @@ class TableReporter : public benchmark::BenchmarkReporter {
       const auto found = times_.find(column);
       if (found == times_.end() || ms < found->second) times_[column] = ms;
     }
-    shown_->ReportRuns(runs);
   }
 
-  void Finalize() override {
-    shown_->Finalize();
-    if (dynamic_cast<benchmark::ConsoleReporter*>(shown_.get()) != nullptr) PrintTable();
-  }
-
- private:
-  void PrintTable() const {
-    std::ostream& out = GetOutputStream();
+  void PrintTable(std::ostream& out) const override {
     out << "\nheavy battle frame, ms (minimum of the runs)\n";
     const auto one = times_.find(OursColumn(1));
     char line[96];
@@ -556,7 +538,7 @@ class TableReporter : public benchmark::BenchmarkReporter {
     }
   }
 
-  std::unique_ptr<benchmark::BenchmarkReporter> shown_;
+ private:
   std::map<std::string, double> times_;
 };
 
@@ -567,7 +549,7 @@ int main(int argc, char** argv) {
   // The kit's lines go to the run's own AppLog.txt, not into the tables.
   kit::SetLogEcho(false);
   Register();
-  TableReporter reporter;
+  HeavyFrameTable reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

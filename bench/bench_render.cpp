@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "platform/render/image.h"
 #include "platform/render/kernels.h"
 #include "platform/render/render_state.h"
+#include "table_reporter.h"
 
 namespace {
 
@@ -352,9 +354,9 @@ void Register() {
 
 // Keeps each benchmark's fastest time per operation (milliseconds): of its
 // repetitions when they are asked for, else of its one run.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
+class KernelTable : public TableReporter {
+ protected:
+  void Keep(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
       if (run.error_occurred || (run.run_type != Run::RT_Iteration && !fastest)) continue;
@@ -365,36 +367,44 @@ class TableReporter : public benchmark::ConsoleReporter {
       const auto [at, added] = times_[name.substr(0, slash)].emplace(name.substr(slash + 1), time);
       if (!added) at->second = std::min(at->second, time);
     }
-    ConsoleReporter::ReportRuns(runs);
   }
 
-  void PrintTable() const {
+  void PrintTable(std::ostream& out) const override {
     const char* columns[] = {"ours-scalar", "ours-sse2", "ours-avx2",
                              "ours-avx512", "sdl2",      "pixman"};
-    std::printf("\n%-22s", "ms, fastest run");
-    for (const char* column : columns) std::printf("%12s", column);
-    std::printf("%14s%14s\n", "sdl2/ours", "pixman/ours");
+    char cell[96];
+    std::snprintf(cell, sizeof cell, "\n%-22s", "ms, fastest run");
+    out << cell;
+    for (const char* column : columns) {
+      std::snprintf(cell, sizeof cell, "%12s", column);
+      out << cell;
+    }
+    std::snprintf(cell, sizeof cell, "%14s%14s\n", "sdl2/ours", "pixman/ours");
+    out << cell;
     for (const auto& [row, times] : times_) {
-      std::printf("%-22s", row.c_str());
+      std::snprintf(cell, sizeof cell, "%-22s", row.c_str());
+      out << cell;
       double best = 0;
       for (const char* column : columns) {
         const auto found = times.find(column);
         if (found == times.end()) {
-          std::printf("%12s", "-");
-          continue;
+          std::snprintf(cell, sizeof cell, "%12s", "-");
+        } else {
+          std::snprintf(cell, sizeof cell, "%12.4f", found->second);
+          if (std::string(column).rfind("ours", 0) == 0 && (best == 0 || found->second < best))
+            best = found->second;
         }
-        std::printf("%12.4f", found->second);
-        if (std::string(column).rfind("ours", 0) == 0 && (best == 0 || found->second < best))
-          best = found->second;
+        out << cell;
       }
       for (const char* other : {"sdl2", "pixman"}) {
         const auto found = times.find(other);
         if (found == times.end() || best == 0)
-          std::printf("%14s", "-");
+          std::snprintf(cell, sizeof cell, "%14s", "-");
         else
-          std::printf("%13.1fx", found->second / best);
+          std::snprintf(cell, sizeof cell, "%13.1fx", found->second / best);
+        out << cell;
       }
-      std::printf("\n");
+      out << "\n";
     }
   }
 
@@ -407,9 +417,8 @@ class TableReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Register();
-  TableReporter reporter;
+  KernelTable reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
   benchmark::Shutdown();
   return 0;
 }

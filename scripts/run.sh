@@ -3,11 +3,12 @@
 # game's Resource folder) the game runs there; without one it runs on
 # stand-in data generated into build/standin, in a window unless that
 # folder's display settings say otherwise. Settings and AppLog.txt go to the
-# game's folder; no test touches build/standin.
+# game's folder; no test touches build/standin. Only the game and the
+# stand-in generator are built: the test command builds the rest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install.sh"
-bash "$root/scripts/build.sh" default
+bash "$root/scripts/build.sh" default korvanth make-standin-data
 dir="${1:-}"
 if [ -z "$dir" ]; then
   dir="$root/build/standin"

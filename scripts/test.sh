@@ -23,18 +23,23 @@ mkdir -p "$logs"
 # The log file of a stage: build-logs/normal-build.log and so on.
 log_of() { echo "$logs/${1// /-}.log"; }
 
-# How far a stage has come, from its log: the build's step ([212/437]),
-# the suites' count (345/1120 Test #871: ...) or the fuzz target running.
+# How far a stage has come, from its log: the package apt is fetching,
+# unpacking or setting up, the build's step ([212/437]), the suites' count
+# (345/1120 Test #871: ...) or the fuzz target started last.
 progress_of() {
-  grep -aE '^\[[0-9]+/[0-9]+\] |^ *[0-9]+/[0-9]+ Test +#|^-- fuzz_|^\[ RUN +\]' "$1" | tail -n 1 |
-    sed -E 's/^ +//' | cut -c 1-100
+  grep -aE '^(Get:[0-9]+|Unpacking|Setting up) |^\[[0-9]+/[0-9]+\] |^ *[0-9]+/[0-9]+ Test +#|^-- fuzz_|^\[ RUN +\]' "$1" |
+    tail -n 1 | sed -E 's/^ +//' | cut -c 1-100
 }
 
-# A long stage shows that it moves: every 15 s, its progress when that
-# changed since the last line.
+# While a stage's command runs, it shows that it moves: every 15 s, its
+# progress when that changed since the last line (or since the command
+# started, so that nothing done before it is named again). It waits by a
+# read that never gets a line, so that it has no child left behind when it
+# is stopped.
 show_progress() {
-  local log="$1" last="" now
-  while sleep 15; do
+  local log="$1" last="$2" now tick
+  exec {tick}<> <(:)
+  while ! read -r -t 15 -u "$tick"; do
     now="$(progress_of "$log" || true)"
     if [ -n "$now" ] && [ "$now" != "$last" ]; then
       echo "  ... $now"
@@ -44,6 +49,23 @@ show_progress() {
 }
 progress_pid=""
 
+start_progress() {
+  local log
+  log="$(log_of "$stage")"
+  show_progress "$log" "$(progress_of "$log" || true)" &
+  progress_pid=$!
+}
+
+# Stopped, and waited for, before a stage prints a result: no progress line
+# can follow the line that says what passed.
+stop_progress() {
+  if [ -n "$progress_pid" ]; then
+    kill "$progress_pid" 2>/dev/null || true
+    wait "$progress_pid" 2>/dev/null || true
+    progress_pid=""
+  fi
+}
+
 # Closes the stage that ran until now as passed and opens the next.
 begin_stage() {
   end_stage passed
@@ -51,16 +73,10 @@ begin_stage() {
   stage_start=$SECONDS
   : >"$(log_of "$stage")"
   echo "== $stage (log: build-logs/$(basename "$(log_of "$stage")"))"
-  show_progress "$(log_of "$stage")" &
-  progress_pid=$!
 }
 
 end_stage() {
-  if [ -n "$progress_pid" ]; then
-    kill "$progress_pid" 2>/dev/null || true
-    wait "$progress_pid" 2>/dev/null || true
-    progress_pid=""
-  fi
+  stop_progress
   [ -n "$stage" ] || return 0
   outcome[$stage]="$1"
   seconds[$stage]=$((SECONDS - stage_start))
@@ -83,12 +99,15 @@ summarise() {
 }
 trap 'summarise $?' EXIT
 
-# Runs a command with its output appended to the stage's log; on a failure
-# shows the end of that log.
+# Runs a command with its output appended to the stage's log and its
+# progress shown; on a failure shows the end of that log.
 quietly() {
-  local log
+  local log status=0
   log="$(log_of "$stage")"
-  if ! "$@" >>"$log" 2>&1; then
+  start_progress
+  "$@" >>"$log" 2>&1 || status=$?
+  stop_progress
+  if [ "$status" -ne 0 ]; then
     echo "  failed: $*"
     echo "  last lines of $log:"
     tail -n 30 "$log" | sed 's/^/    /'
@@ -99,10 +118,13 @@ quietly() {
 # Runs ctest with the given arguments into the stage's log; shows its
 # summary, or the tests that failed and where to read why.
 suites() {
-  local log build="$1"
+  local log build="$1" status=0
   shift
   log="$(log_of "$stage")"
-  if "$@" >>"$log" 2>&1; then
+  start_progress
+  "$@" >>"$log" 2>&1 || status=$?
+  stop_progress
+  if [ "$status" -eq 0 ]; then
     grep -E "tests passed|Total Test time" "$log" | sed 's/^/  /'
     return 0
   fi
@@ -142,22 +164,55 @@ quietly xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/window/quit_during_so
   "$root/build-tsan/korvanth" "$root/build-tsan/make-standin-data"
 grep -E "^Escape pressed" "$(log_of "$stage")" | sed 's/^/  /'
 
-begin_stage "fuzz targets"
-quietly bash scripts/build.sh fuzz
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+# One fuzz target for its bounded time, on its seeds, with its output in a
+# log of its own; its start goes to the stage's log for the progress line,
+# and a failure leaves NAME.failed beside the log.
+fuzz_target() {
+  local target="$1" name work seeds=()
   name="$(basename "$target")"
   work="build-fuzz/corpus-run/$name"
   mkdir -p "$work"
-  seeds=()
+  rm -f "$work.failed"
   if [ -d "fuzz/corpus/$name" ]; then seeds+=("fuzz/corpus/$name"); fi
-  echo "-- $name" >>"$(log_of "$stage")"
-  quietly "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$work" "${seeds[@]}"
-  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$(log_of "$stage")" | tail -n 1 |
-    grep -o '[0-9]*$')"
-  printf '  %-28s %10s inputs in %s s, nothing found\n' "$name" "${runs:-?}" "$fuzz_seconds"
-done
+  echo "-- $name" >>"$stage_log"
+  "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 "$work" "${seeds[@]}" >"$work.log" 2>&1 || touch "$work.failed"
+}
+
+# The fuzz targets, KORVANTH_JOBS at a time, each for its whole time; then
+# each one's line (or its failure) in order, its output added to the
+# stage's log.
+fuzz_targets() {
+  local targets=() target name work runs failed=0
+  for target in build-fuzz/fuzz/fuzz_*; do
+    if [ -f "$target" ] && [ -x "$target" ]; then targets+=("$target"); fi
+  done
+  [ ${#targets[@]} -gt 0 ] || return 0
+  export -f fuzz_target
+  export fuzz_seconds stage_log
+  start_progress
+  printf '%s\0' "${targets[@]}" | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_target "$1"' fuzz || true
+  stop_progress
+  for target in "${targets[@]}"; do
+    name="$(basename "$target")"
+    work="build-fuzz/corpus-run/$name"
+    { echo "== $name"; cat "$work.log"; } >>"$stage_log"
+    if [ -e "$work.failed" ]; then
+      echo "  failed: $name (its output: $work.log)"
+      tail -n 30 "$work.log" | sed 's/^/    /'
+      failed=1
+      continue
+    fi
+    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work.log" | grep -o '[0-9]*$' || true)"
+    printf '  %-28s %10s inputs in %s s, nothing found\n' "$name" "${runs:-?}" "$fuzz_seconds"
+  done
+  return "$failed"
+}
+
+begin_stage "fuzz targets"
+quietly bash scripts/build.sh fuzz
+stage_log="$(log_of "$stage")"
+fuzz_targets
 
 begin_stage "benchmarks"
 echo "  (the benchmarks' warning \"Library was built as DEBUG\" is about Debian's"
