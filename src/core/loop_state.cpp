@@ -58,4 +58,6 @@ void ResetLoopState() {
   g_CaptureRequest = 0;
   g_SlowMotionFrames = 0;
   g_FreezeTimer = 0;
+  g_TransitionFade = 0;
+  g_QuitRequested = 0;
 }

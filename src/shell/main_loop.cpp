@@ -156,8 +156,6 @@ int32_t PollPauseKey() {
 void ResetMainLoopState() {
   ResetLoopState();
   g_ScreenCapture = 0;
-  g_TransitionFade = 0;
-  g_QuitRequested = 0;
   g_FramesPerSecond = 0;
   g_FpsFrameCount = 0;
   g_FpsLastPublishMs = 0;

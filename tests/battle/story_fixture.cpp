@@ -32,8 +32,6 @@ void Zero(T& object) {
 void StoryTest::SetUp() {
   HeadlessKit::SetUp();
   ResetLoopState();
-  g_TransitionFade = 0;
-  g_QuitRequested = 0;
   ResetInputState();
   ResetSettingsState();
   SetGameConfigDefaults();

@@ -103,6 +103,8 @@ void StartHeavyFrameKit(const std::string& gameDir) {
 }
 
 void SetUpHeavyFrame(int64_t parts) {
+  ResetLoopState();
+  ResetBattleObjects();
   PlaceFighters((parts & kFrameFighters) != 0);
   FillShotPool((parts & kFrameShots) != 0);
   PlaceArenaObjects((parts & kFrameArenaObjects) != 0);

@@ -23,7 +23,9 @@ enum HeavyFrameParts : int64_t {
 // stand-in Resource folder) and loads the battle set of the frame's line-up.
 void StartHeavyFrameKit(const std::string& gameDir);
 
-// Puts the battle's records as the frame with these parts shows them.
+// Puts the battle's records as the frame with these parts shows them, from
+// a state no earlier test leaves anything in: a flash or a cross-fade still
+// running would draw over the first frames only.
 void SetUpHeavyFrame(int64_t parts);
 
 // Clears the screen, draws the battle frame and moves the scene clock on.

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/loop_state.h"
 #include "core/selection_state.h"
+#include "core/settings.h"
 #include "core/story_state.h"
 #include "frontend/arena_select.h"
 #include "frontend/attract_demo.h"
@@ -58,13 +59,13 @@ void FrontendKit::SetUp() {
   HeadlessKit::SetUp();
   BuildTrigTables();
   ResetSelectionState();
+  ResetSettingsState();
   HoldOnly({});
   g_MenuCursor = g_MenuCursorMemory = g_HighlightTimer = 0;
   g_AttractTimer = 0;
   g_StartCountdown = 0;
   g_StoryMode = 0;
   ResetLoopState();
-  g_TransitionFade = 0;
   SeedRandom(1);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/midi_sequencer.h"
 #include "platform/audio/midi_source.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/resampler.h"
@@ -355,8 +356,11 @@ TEST_F(SoundKit, AMidiPieceThatCannotLoopPlaysOnceWithOneLine) {
   for (int play = 0; play < 3; ++play)
     EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\05.bgm", PLAY_LOOP), 0);
   ASSERT_TRUE(kit::WaitForMidi());
-  // Silent but for what an earlier test's notes left in the reverb.
-  EXPECT_LT(Loudness(500), 1e-4);
+  // What a piece played before (an earlier test's) left sounding rings out
+  // its release into this one, for no longer than the tail a piece played
+  // once is given (and the music stream's lead on the mixer); then nothing.
+  Listen((kit::MidiSequencer::kMaxTailSeconds + 1) * 1000);
+  EXPECT_EQ(Loudness(500), 0.0);
   EXPECT_EQ(StopMusicFile(), 0);
   EXPECT_EQ(PlayMusicFile("Resource\\Bgm\\06.bgm", PLAY_LOOP), 0);
   ASSERT_TRUE(kit::WaitForMidi());
